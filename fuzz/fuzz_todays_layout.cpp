@@ -4,6 +4,7 @@
 #include "search/page_extraction.h"
 #include "search/todays_layout.h"
 #include "search/verification_page.h"
+#include "text/character_references.h"
 
 #include <cstdlib>
 

@@ -35,16 +35,6 @@ void say(const std::string& text, bool error) {
     std::fputs(text.c_str(), error ? stderr : stdout);
 }
 
-int exitStatus(const std::vector<SiteOutcome>& outcomes) {
-    bool failed = false;
-    for (const SiteOutcome& outcome : outcomes) {
-        if (outcome.rows > 0)
-            return 0;
-        failed = failed || siteFailed(outcome.end);
-    }
-    return failed ? 3 : 1;
-}
-
 int run(const Options& options) {
     if (options.output && !canWriteWholeFile(*options.output)) {
         say("shareseek-cli: cannot write " + *options.output + "\n", true);
@@ -70,7 +60,7 @@ int run(const Options& options) {
             true);
         return 2;
     }
-    return exitStatus(outcomes);
+    return exitStatusOf(outcomes);
 }
 
 } // namespace

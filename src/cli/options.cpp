@@ -81,7 +81,9 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
                  "leave out a row whose address was already given");
     app.add_option("--engine", engine, "the search engine's host[:port] (default: the real one)");
     app.add_option("--timeout", timeout, "seconds one page may take at most");
-    app.add_option("--proxy", proxy, "fetch through this proxy (host:port)");
+    app.add_option("--proxy", proxy,
+                   "fetch every request through this proxy (host:port), https ones too "
+                   "through a tunnel");
     app.add_flag("-q,--quiet", options.quiet, "no progress");
     try {
         app.parse(argc, argv);

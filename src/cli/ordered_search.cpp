@@ -3,6 +3,8 @@
 #include "search/results_page.h"
 #include "search/search_session.h"
 #include "search/site_catalogue.h"
+#include "search/site_pager.h"
+#include "text/codepage.h"
 
 #include <condition_variable>
 #include <deque>
@@ -31,7 +33,8 @@ public:
         }
     }
 
-    // A site's page has been fetched: held until its turn.
+    // A site's page has been fetched: its hits (none for a page that repeats an earlier one)
+    // are held until its turn.
     void deliver(std::size_t site, std::vector<Hit> hits) {
         {
             std::lock_guard lock(mutex_);
@@ -43,13 +46,27 @@ public:
         changed_.notify_all();
     }
 
-    void finish(std::size_t site, const ResultsPage& last, std::chrono::milliseconds elapsed) {
+    void finish(std::size_t site, const SitePager& pager, std::chrono::milliseconds elapsed) {
         {
             std::lock_guard lock(mutex_);
             SiteState& state = sites_[site];
-            judgeLastPage(last, state.outcome);
-            state.outcome.elapsed = elapsed;
-            state.done = true;
+            pager.judge(state.outcome);
+            end(state, elapsed);
+        }
+        changed_.notify_all();
+    }
+
+    // A site that could not go on (its thread could not start, or met an error): whatever
+    // pages it delivered stay, and it takes its turn like the others.
+    void abort(std::size_t site, Text reason, std::chrono::milliseconds elapsed) {
+        {
+            std::lock_guard lock(mutex_);
+            SiteState& state = sites_[site];
+            state.outcome.end = SiteEnd::aborted;
+            state.outcome.reason = std::move(reason);
+            if (state.outcome.pages == 0)
+                arrivals_.push_back(site);
+            end(state, elapsed);
         }
         changed_.notify_all();
     }
@@ -145,6 +162,11 @@ private:
         SiteOutcome outcome;
     };
 
+    static void end(SiteState& state, std::chrono::milliseconds elapsed) {
+        state.outcome.elapsed = elapsed;
+        state.done = true;
+    }
+
     const SearchPlan& plan_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -156,41 +178,78 @@ private:
 };
 
 // One site: its first page at once, then each further page when a fetch may start.
-void searchSite(const SearchPlan& plan, std::size_t site, SearchState& state) {
-    const Clock::time_point start = Clock::now();
+void pageThroughSite(const SearchPlan& plan, std::size_t site, SearchState& state,
+                     Clock::time_point start) {
     RegexMatcher matcher;
     PageRequest request{.searchHost = plan.searchHost,
                         .shareHost = plan.sites[site].shareHost,
                         .keyword = plan.keyword,
                         .limits = plan.limits,
-                        .proxyAddress = plan.proxyAddress};
+                        .proxyAddress = plan.proxyAddress,
+                        .proxyEveryHop = true};
+    SitePager pager(plan.maxPages);
     ResultsPage page = fetchResultsPage(request, matcher);
-    state.deliver(site, page.hits);
-    for (int pages = 1; page.offersNextPage() && pages < plan.maxPages; ++pages) {
-        request.pageOffset += hitsPerPage;
+    for (;;) {
+        const bool given = pager.take(std::move(page));
+        state.deliver(site, given ? pager.last().hits : std::vector<Hit>());
+        if (!pager.goesOn())
+            break;
+        request.pageOffset = pager.nextOffset();
         // Only the exchange counts against the pages in flight; reading it is ours alone.
         state.acquireFetch(site);
         FetchResult fetched = fetchResultsBody(request);
         state.releaseFetch();
         page = readResultsPage(std::move(fetched), matcher);
-        state.deliver(site, page.hits);
     }
-    state.finish(site, page, since(start));
+    state.finish(site, pager, since(start));
+}
+
+// A site's thread: an error inside ends that site alone, as in the window.
+void searchSite(const SearchPlan& plan, std::size_t site, SearchState& state) noexcept {
+    const Clock::time_point start = Clock::now();
+    try {
+        pageThroughSite(plan, site, state, start);
+    } catch (const std::exception& error) {
+        state.abort(site, utf8ToText(error.what()), since(start));
+    } catch (...) {
+        state.abort(site, literal(u8"未知错误"), since(start));
+    }
 }
 
 } // namespace
 
-std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan,
-                                          const SearchCallbacks& callbacks) {
-    const Clock::time_point start = Clock::now();
+std::thread startThread(std::function<void()> work) {
+    return std::thread(std::move(work));
+}
+
+int exitStatusOf(const std::vector<SiteOutcome>& outcomes) {
+    bool failed = false;
+    for (const SiteOutcome& outcome : outcomes) {
+        if (outcome.rows > 0)
+            return 0;
+        failed = failed || siteFailed(outcome.end);
+    }
+    return failed ? 3 : 1;
+}
+
+std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCallbacks& callbacks,
+                                          const SiteThreadStarter& start) {
+    const Clock::time_point begin = Clock::now();
     SearchState state(plan);
     std::vector<std::thread> threads;
-    for (std::size_t site = 0; site < plan.sites.size(); ++site)
-        threads.emplace_back(searchSite, std::cref(plan), site, std::ref(state));
+    for (std::size_t site = 0; site < plan.sites.size(); ++site) {
+        try {
+            threads.push_back(start([&plan, site, &state] { searchSite(plan, site, state); }));
+        } catch (const std::exception& error) {
+            state.abort(
+                site, literal(u8"无法启动搜索线程（") + utf8ToText(error.what()) + literal(u8"）"),
+                since(begin));
+        }
+    }
 
     const auto tick = [&] {
         if (callbacks.progress)
-            callbacks.progress(state.progress(start));
+            callbacks.progress(state.progress(begin));
     };
     std::set<std::string> given;
     int number = 0;

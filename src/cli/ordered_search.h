@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The window's search without the window, and faster where it may be: every site's first
@@ -59,7 +60,17 @@ struct SearchCallbacks {
     std::function<void(const Progress&)> progress;
 };
 
-// Runs the whole search and returns every site's outcome, in the order of `plan.sites`.
-std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCallbacks& callbacks);
+// Starts a site's thread; throws when it cannot.
+using SiteThreadStarter = std::function<std::thread(std::function<void()> work)>;
+std::thread startThread(std::function<void()> work);
+
+// Runs the whole search and returns every site's outcome, in the order of `plan.sites`. A site
+// whose thread cannot start, or whose search meets an error, ends alone ("aborted").
+std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCallbacks& callbacks,
+                                          const SiteThreadStarter& start = startThread);
+
+// The exit status a search comes to: 0 some row found; 1 no row, every site answered; 3 no
+// row, some site failed (verification, network, or it could not go on).
+int exitStatusOf(const std::vector<SiteOutcome>& outcomes);
 
 } // namespace shareseek::cli

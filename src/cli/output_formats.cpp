@@ -24,6 +24,8 @@ const char* endName(SiteEnd end) {
         return "no_next_page";
     case SiteEnd::pageCap:
         return "page_cap";
+    case SiteEnd::repeatedPage:
+        return "repeated_page";
     case SiteEnd::verification:
         return "verification";
     case SiteEnd::unreadablePage:
@@ -54,11 +56,38 @@ json outcomeJson(const SiteOutcome& outcome) {
             {"status", utf8(endText(outcome))}};
 }
 
+// JSON escapes C0 controls itself; DEL and the C1 controls (which some terminals obey) are
+// escaped too, which JSON allows anywhere. Markup is ASCII, so they can only stand in strings.
 std::string dump(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    const std::string dumped = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string out;
+    out.reserve(dumped.size());
+    for (std::size_t i = 0; i < dumped.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(dumped[i]);
+        const auto next = i + 1 < dumped.size() ? static_cast<unsigned char>(dumped[i + 1]) : 0;
+        if (byte == 0x7F) {
+            out += "\\u007f";
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            constexpr std::string_view hex = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[next >> 4];
+            out += hex[next & 15];
+            ++i;
+        } else {
+            out += dumped[i];
+        }
+    }
+    return out;
 }
 
-// The export file's form: rows kept, written whole at the end.
+// A field for a terminal: in its own encoding, control characters shown.
+std::string forTerminal(const Text& text) {
+    return visibleUtf8(utf8(text));
+}
+
+// The export file's form: rows kept, written whole at the end. A terminal gets the same
+// form in UTF-8: code page 936 bytes would be unreadable there, and some pairs of them read
+// as control characters.
 class TextWriter : public RowWriter {
 public:
     TextWriter(ByteSink sink, bool toTerminal) : sink_(std::move(sink)), toTerminal_(toTerminal) {}
@@ -67,10 +96,11 @@ public:
         return true;
     }
     bool end(const std::vector<SiteOutcome>&) override {
-        if (toTerminal_)
-            for (ExportRow& row : rows_)
-                row = {Text(visibleCp936(row.title.view())),
-                       Text(visibleCp936(row.address.view()))};
+        if (!toTerminal_)
+            return sink_(exportText(rows_, {}).view());
+        // The form only joins its fields with ASCII, so UTF-8 fields make it UTF-8 whole.
+        for (ExportRow& row : rows_)
+            row = {Text(forTerminal(row.title)), Text(forTerminal(row.address))};
         return sink_(exportText(rows_, {}).view());
     }
 
@@ -98,9 +128,9 @@ public:
 
 private:
     std::string field(const Text& text) const {
-        std::string out = utf8(text);
         if (toTerminal_)
-            return visibleUtf8(out);
+            return forTerminal(text);
+        std::string out = utf8(text);
         for (char& c : out)
             if (c == '\t' || c == '\n' || c == '\r')
                 c = ' ';
@@ -113,20 +143,24 @@ private:
 
 class CsvWriter : public RowWriter {
 public:
-    explicit CsvWriter(ByteSink sink) : sink_(std::move(sink)) {}
+    CsvWriter(ByteSink sink, bool toTerminal) : sink_(std::move(sink)), toTerminal_(toTerminal) {}
     bool row(const Row& row) override {
         if (!headerWritten_ && !sink_("n,site,title,address\r\n"))
             return false;
         headerWritten_ = true;
-        return sink_(std::to_string(row.number) + "," + csvField(utf8(row.site)) + "," +
-                     csvField(utf8(row.title)) + "," + csvField(utf8(row.address)) + "\r\n");
+        return sink_(std::to_string(row.number) + "," + field(row.site) + "," + field(row.title) +
+                     "," + field(row.address) + "\r\n");
     }
     bool end(const std::vector<SiteOutcome>&) override {
         return headerWritten_ || sink_("n,site,title,address\r\n");
     }
 
 private:
+    std::string field(const Text& text) const {
+        return csvField(toTerminal_ ? forTerminal(text) : utf8(text));
+    }
     ByteSink sink_;
+    bool toTerminal_;
     bool headerWritten_ = false;
 };
 
@@ -193,7 +227,7 @@ std::unique_ptr<RowWriter> makeRowWriter(Format format, const Text& keyword, Byt
     case Format::tsv:
         return std::make_unique<TsvWriter>(std::move(sink), toTerminal);
     case Format::csv:
-        return std::make_unique<CsvWriter>(std::move(sink));
+        return std::make_unique<CsvWriter>(std::move(sink), toTerminal);
     case Format::json:
         return std::make_unique<JsonWriter>(keyword, std::move(sink));
     case Format::ndjson:

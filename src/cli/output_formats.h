@@ -24,9 +24,9 @@ public:
     virtual bool end(const std::vector<SiteOutcome>& outcomes) = 0;
 };
 
-// `toTerminal`: the bytes go to a terminal, so control characters in titles and addresses of
-// the text and TSV forms are shown, not sent (JSON escapes them always; CSV and anything
-// bound for a file or a pipe keep the bytes).
+// `toTerminal`: the bytes go to a terminal, so every form is written in UTF-8 (the text form
+// too) with control characters in titles and addresses shown, not sent. JSON escapes them
+// always; the text, TSV and CSV forms bound for a file or a pipe keep the bytes.
 std::unique_ptr<RowWriter> makeRowWriter(Format format, const Text& keyword, ByteSink sink,
                                          bool toTerminal);
 

@@ -39,21 +39,4 @@ std::string visibleUtf8(std::string_view utf8) {
     return out;
 }
 
-std::string visibleCp936(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x80 && i + 1 < bytes.size()) { // a double-byte character, whole
-            out += bytes[i];
-            out += bytes[++i];
-        } else if (isC0OrDel(byte)) {
-            appendCaret(out, byte);
-        } else {
-            out += bytes[i];
-        }
-    }
-    return out;
-}
-
 } // namespace shareseek::cli

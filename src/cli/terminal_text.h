@@ -11,7 +11,4 @@ namespace shareseek::cli {
 // notation ("^[" for the escape character, "^?" for DEL) or "<U+009B>".
 std::string visibleUtf8(std::string_view utf8);
 
-// The same for code page 936 bytes, where only C0 controls and DEL can stand alone.
-std::string visibleCp936(std::string_view bytes);
-
 } // namespace shareseek::cli

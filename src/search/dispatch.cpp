@@ -19,17 +19,25 @@ const Text& randomKeywords() {
     return keywords;
 }
 
+void startDetachedThread(std::function<void()> work) {
+    std::thread(std::move(work)).detach();
+}
+
 void SearchDispatch::startWorker(const Text& parameter, SiteOutcome site) {
     const OutcomeSlot slot{outcomes_, outcomes_->add(site)};
     ++session_->runningWorkers;
     try {
-        std::thread(runSearchWorker, session_, parameter, slot).detach();
+        startThread_(
+            [session = session_, parameter, slot] { runSearchWorker(session, parameter, slot); });
     } catch (const std::exception& error) {
-        // A thread that cannot be started is passed over, and said so; the other sites go on.
+        // A thread that cannot be started is passed over, and said so; the other sites go on,
+        // and the window is given that site's end steps (the result lock is not needed: the
+        // window's thread never takes it, and these calls only change the window).
         --session_->runningWorkers;
         site.end = SiteEnd::aborted;
         site.reason = literal(u8"无法启动搜索线程（") + utf8ToText(error.what()) + literal(u8"）");
         slot.write(site);
+        endSteps(*session_->controls);
     }
 }
 

@@ -3,16 +3,22 @@
 #include "seams/desktop_services.h"
 #include "search/search_session.h"
 
+#include <functional>
 #include <memory>
 
 // Starting a search from the window: one worker thread per ticked site, then one per extra
 // host when "其他" is ticked. Runs on the window's thread and never waits for a worker.
 namespace shareseek {
 
+// Starts `work` on a thread of its own, never waited for; throws when it cannot.
+using ThreadStarter = std::function<void(std::function<void()> work)>;
+void startDetachedThread(std::function<void()> work);
+
 class SearchDispatch {
 public:
-    SearchDispatch(std::shared_ptr<SearchSession> session, DesktopServices& desktop)
-        : session_(std::move(session)), desktop_(desktop) {}
+    SearchDispatch(std::shared_ptr<SearchSession> session, DesktopServices& desktop,
+                   ThreadStarter startThread = startDetachedThread)
+        : session_(std::move(session)), desktop_(desktop), startThread_(std::move(startThread)) {}
 
     // The click on 给我搜.
     void startSearch();
@@ -28,6 +34,7 @@ private:
     // The outcome table of the search being started.
     std::shared_ptr<OutcomeTable> outcomes_;
     DesktopServices& desktop_;
+    ThreadStarter startThread_;
 };
 
 // The built-in list of random keywords, separated by ",".

@@ -14,7 +14,7 @@ int countIf(const std::vector<SiteOutcome>& outcomes, bool (*test)(SiteEnd)) {
 }
 
 bool finished(SiteEnd end) {
-    return end == SiteEnd::noNextPage || end == SiteEnd::pageCap;
+    return end == SiteEnd::noNextPage || end == SiteEnd::pageCap || end == SiteEnd::repeatedPage;
 }
 bool running(SiteEnd end) {
     return end == SiteEnd::running;
@@ -62,6 +62,8 @@ Text endText(const SiteOutcome& outcome) {
         return literal(u8"没有下一页");
     case SiteEnd::pageCap:
         return literal(u8"已到页数上限");
+    case SiteEnd::repeatedPage:
+        return literal(u8"搜索引擎重复给出已有的一页，没有更多结果");
     case SiteEnd::verification:
         return literal(u8"搜索引擎要求安全验证（") + outcome.reason + literal(u8"）") +
                (outcome.rows == 0 ? literal(u8"，未取得结果") : Text());

@@ -52,10 +52,10 @@ bool hasNextPage(const Text& page) {
     return searchForward(page, nextPageMarker()) > 0;
 }
 
-std::vector<Hit> readHits(RegexMatcher& matcher, const Text& page) {
+std::vector<Hit> readHits(RegexMatcher& matcher, const Text& page, bool todaysLayoutToo) {
     const int count = extractHits(matcher, page);
     if (count == 0)
-        return readTodaysLayout(page);
+        return todaysLayoutToo ? readTodaysLayout(page) : std::vector<Hit>();
     std::vector<Hit> hits;
     hits.reserve(static_cast<std::size_t>(count));
     for (int hit = 1; hit <= count; ++hit) {

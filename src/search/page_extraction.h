@@ -28,9 +28,9 @@ Text hitAddress(const RegexMatcher& matcher, int hit);
 
 bool hasNextPage(const Text& page);
 
-// Every hit of the page: read by the fixed pattern alone when it finds any, else as today's
-// layout (see readTodaysLayout).
-std::vector<Hit> readHits(RegexMatcher& matcher, const Text& page);
+// Every hit of the page: read by the fixed pattern alone when it finds any, else, where
+// `todaysLayoutToo`, as today's layout (see readTodaysLayout).
+std::vector<Hit> readHits(RegexMatcher& matcher, const Text& page, bool todaysLayoutToo = true);
 
 // Whether a page without hits is still a results page (one that found nothing), rather than
 // a page of some other kind.

@@ -16,17 +16,21 @@ FetchResult fetchResultsBody(const PageRequest& request) {
     return fetchWithStatus(resultsPageAddress(request.searchHost, request.shareHost,
                                               encodeKeyword(request.keyword, true, true),
                                               request.pageOffset),
-                           request.limits, request.proxyAddress);
+                           request.limits, request.proxyAddress, request.proxyEveryHop);
 }
 
 ResultsPage readResultsPage(FetchResult fetched, RegexMatcher& matcher) {
     ResultsPage page;
     page.text = decodePage(fetched.body);
-    page.hits = readHits(matcher, page.text);
-    page.nextPage = hasNextPage(page.text);
     page.status = std::move(fetched.status);
-    if (page.hits.empty() && !page.nextPage)
-        page.verification = verificationTitle(page.text, page.status.finalAddress);
+    // A verification page gives no rows, whatever links it holds.
+    page.verification = verificationTitle(page.text, page.status.finalAddress);
+    if (page.verification)
+        return page;
+    // Today's layout is read from a successful answer only: an error page or a portal's page
+    // may hold headings with links too.
+    page.hits = readHits(matcher, page.text, page.status.answeredWithSuccess());
+    page.nextPage = hasNextPage(page.text);
     return page;
 }
 

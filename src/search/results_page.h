@@ -32,6 +32,9 @@ struct PageRequest {
     int pageOffset = 0;
     HttpLimits limits;
     std::optional<Text> proxyAddress;
+    // The proxy carries https hops too (the command line's rule; the window keeps the
+    // system's http-only one).
+    bool proxyEveryHop = false;
 };
 
 ResultsPage fetchResultsPage(const PageRequest& request, RegexMatcher& matcher);

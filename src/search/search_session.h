@@ -17,11 +17,6 @@
 
 namespace shareseek {
 
-// A worker stops paging here even when every page offers a next one: the real engine serves
-// at most 76 pages of 50, and a page that always shows the marker would otherwise hold the
-// result lock, and so every other site's rows, forever.
-inline constexpr int maxPagesPerSite = 200;
-
 // Where searches go and how long an exchange may take.
 struct SearchEnvironment {
     std::string searchHost{endpoints::searchHost};

@@ -41,6 +41,11 @@ Text encodeKeyword(const Text& keyword, bool keepLiterals = true, bool asUtf8 = 
 
 inline constexpr int hitsPerPage = 50;
 
+// A worker stops paging here even when every page offers a next one: the real engine serves
+// at most 76 pages of 50, and a page that always shows the marker would otherwise hold the
+// result lock, and so every other site's rows, forever.
+inline constexpr int maxPagesPerSite = 200;
+
 // "http://<search host>/s?wd=site%3A<share host>%20<encoded keyword>&pn=<offset>&rn=50...".
 Text resultsPageAddress(std::string_view searchHost, const Text& shareHost,
                         const Text& encodedKeyword, int pageOffset);

@@ -17,6 +17,7 @@ enum class SiteEnd {
     running,
     noNextPage,     // the last page offered no further one
     pageCap,        // the worker stopped at the page cap
+    repeatedPage,   // a page gave exactly the hits of an earlier one: the engine had no more
     verification,   // the engine asked for verification instead of results
     unreadablePage, // a page that is no results page we can read
     networkFailure, // the exchange failed (the reason beside it)
@@ -63,7 +64,8 @@ struct OutcomeSlot {
 
 // True for the ends that say a site failed rather than found what there was.
 inline bool siteFailed(SiteEnd end) {
-    return end == SiteEnd::verification || end == SiteEnd::networkFailure;
+    return end == SiteEnd::verification || end == SiteEnd::networkFailure ||
+           end == SiteEnd::aborted;
 }
 
 } // namespace shareseek

@@ -1,9 +1,8 @@
 #include "search/todays_layout.h"
 
-#include "text/codepage.h"
+#include "text/character_references.h"
 
-#include <array>
-#include <charconv>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -124,112 +123,65 @@ std::string foldedWhiteSpace(string_view text) {
     return out;
 }
 
-struct NamedReference {
-    string_view name;
-    char32_t character;
+// A heading's text runs to its "</h3" or, where that is missing, up to the next "<h3": so
+// every byte of the page is read by at most one heading, and the reading stays linear.
+class Headings {
+public:
+    explicit Headings(string_view page) : page_(page) {}
+
+    // The next "<h3" heading (its text up to where it ends); false when none is left.
+    bool next(string_view& heading) {
+        for (;;) {
+            const std::size_t at = opening_;
+            if (at == string_view::npos)
+                return false;
+            opening_ = findIgnoringCase(page_, "<h3", at + 3);
+            if (at + 3 < page_.size() && !isSpace(page_[at + 3]) && page_[at + 3] != '>')
+                continue; // another tag that begins so
+            if (closing_ != string_view::npos && closing_ <= at)
+                closing_ = findIgnoringCase(page_, "</h3", at);
+            const std::size_t end = std::min({closing_, opening_, page_.size()});
+            heading = page_.substr(at, end - at);
+            return true;
+        }
+    }
+
+private:
+    string_view page_;
+    std::size_t opening_ = findIgnoringCase(page_, "<h3", 0);
+    std::size_t closing_ = 0; // the last "</h3" found; npos once there is none further
 };
-constexpr std::array<NamedReference, 8> namedReferences{{{"amp", U'&'},
-                                                         {"lt", U'<'},
-                                                         {"gt", U'>'},
-                                                         {"quot", U'"'},
-                                                         {"apos", U'\''},
-                                                         {"nbsp", U' '},
-                                                         {"middot", U'\u00B7'},
-                                                         {"hellip", U'\u2026'}}};
 
-std::string utf8Of(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-// The character a reference's body (between '&' and ';') names.
-std::optional<char32_t> referencedCharacter(string_view body) {
-    if (body.size() >= 2 && body[0] == '#') {
-        const bool hex = body[1] == 'x' || body[1] == 'X';
-        const string_view digits = body.substr(hex ? 2 : 1);
-        std::uint32_t value = 0;
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-        if (error != std::errc() || end != digits.data() + digits.size() || value == 0 ||
-            value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return std::nullopt;
-        return static_cast<char32_t>(value);
-    }
-    for (const NamedReference& named : namedReferences)
-        if (body == named.name)
-            return named.character;
-    return std::nullopt;
+// The first "<a" tag of a heading whose "href" is given: the link's address and text.
+std::optional<Hit> linkOf(string_view heading) {
+    std::size_t link = findIgnoringCase(heading, "<a", 0);
+    while (link != string_view::npos && link + 2 < heading.size() && !isSpace(heading[link + 2]))
+        link = findIgnoringCase(heading, "<a", link + 2);
+    if (link == string_view::npos)
+        return std::nullopt;
+    const std::size_t openEnd = tagEnd(heading, link);
+    if (openEnd == string_view::npos)
+        return std::nullopt;
+    const std::optional<string_view> href =
+        attribute(heading.substr(link + 1, openEnd - link - 1), "href");
+    if (!href)
+        return std::nullopt;
+    const std::size_t close = findIgnoringCase(heading, "</a", openEnd);
+    const string_view text = heading.substr(
+        openEnd + 1, close == string_view::npos ? string_view::npos : close - openEnd - 1);
+    // References are decoded before white space is folded: "&#10;" is white space too.
+    const Text decoded = decodeCharacterReferences(Text(withoutTags(text)));
+    return Hit{Text(foldedWhiteSpace(decoded.view())), Text(*href)};
 }
 
 } // namespace
 
-Text decodeCharacterReferences(const Text& html) {
-    const string_view s = html.view();
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const std::size_t semicolon = s[i] == '&' ? s.find(';', i + 1) : string_view::npos;
-        const std::optional<char32_t> named =
-            semicolon != string_view::npos && semicolon - i <= 10
-                ? referencedCharacter(s.substr(i + 1, semicolon - i - 1))
-                : std::nullopt;
-        const Text decoded = named ? utf8ToText(utf8Of(*named)) : Text();
-        // A character code page 936 lacks comes back as "?": keep the reference instead.
-        if (!named || (decoded == Text("?") && *named != U'?')) {
-            out += s[i];
-            continue;
-        }
-        out += decoded.bytes();
-        i = semicolon;
-    }
-    return Text(std::move(out));
-}
-
 std::vector<Hit> readTodaysLayout(const Text& page) {
-    const string_view s = page.view();
     std::vector<Hit> hits;
-    for (std::size_t at = findIgnoringCase(s, "<h3", 0); at != string_view::npos;
-         at = findIgnoringCase(s, "<h3", at + 3)) {
-        if (at + 3 < s.size() && !isSpace(s[at + 3]) && s[at + 3] != '>')
-            continue; // another tag that begins so
-        const std::size_t headingEnd = findIgnoringCase(s, "</h3", at);
-        const string_view heading =
-            s.substr(at, headingEnd == string_view::npos ? string_view::npos : headingEnd - at);
-        std::size_t link = findIgnoringCase(heading, "<a", 0);
-        while (link != string_view::npos && link + 2 < heading.size() &&
-               !isSpace(heading[link + 2]))
-            link = findIgnoringCase(heading, "<a", link + 2);
-        if (link == string_view::npos)
-            continue;
-        const std::size_t openEnd = tagEnd(heading, link);
-        if (openEnd == string_view::npos)
-            continue;
-        const std::optional<string_view> href =
-            attribute(heading.substr(link + 1, openEnd - link - 1), "href");
-        if (!href)
-            continue;
-        const std::size_t close = findIgnoringCase(heading, "</a", openEnd);
-        const string_view text = heading.substr(
-            openEnd + 1, close == string_view::npos ? string_view::npos : close - openEnd - 1);
-        // References are decoded before white space is folded: "&#10;" is white space too.
-        const Text decoded = decodeCharacterReferences(Text(withoutTags(text)));
-        hits.push_back({Text(foldedWhiteSpace(decoded.view())), Text(*href)});
-    }
+    Headings headings(page.view());
+    for (string_view heading; headings.next(heading);)
+        if (std::optional<Hit> hit = linkOf(heading))
+            hits.push_back(std::move(*hit));
     return hits;
 }
 

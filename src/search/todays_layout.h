@@ -19,8 +19,4 @@ struct Hit {
 // (the title). Headings without a link, or whose link has no href, give no hit.
 std::vector<Hit> readTodaysLayout(const Text& page);
 
-// `html` with character references (&amp; &lt; &#160; &#x4E2D; ...) decoded into code page
-// 936; one that names no character, or one code page 936 lacks, stays as written.
-Text decodeCharacterReferences(const Text& html);
-
 } // namespace shareseek

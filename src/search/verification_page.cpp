@@ -1,6 +1,6 @@
 #include "search/verification_page.h"
 
-#include "search/todays_layout.h"
+#include "text/character_references.h"
 #include "text/codepage.h"
 #include "text/text_ops.h"
 #include "web/address.h"

@@ -3,6 +3,7 @@
 #include "search/results_page.h"
 #include "search/row_count.h"
 #include "search/site_catalogue.h"
+#include "search/site_pager.h"
 #include "text/codepage.h"
 #include "text/numbers.h"
 
@@ -45,42 +46,33 @@ void searchSite(SearchSession& session, const Text& parameter, const OutcomeSlot
     RegexMatcher matcher;
     const WorkerSite site = parseWorkerParameter(parameter);
     const Clock::time_point start = Clock::now();
-    const auto counted = [&](const ResultsPage& page) {
-        ++outcome.pages;
-        outcome.rows += static_cast<int>(page.hits.size());
+    SitePager pager(maxPagesPerSite);
+    ResultsPage page = fetchPage(session, matcher, site, pager.nextOffset());
+
+    const std::lock_guard lock(session.resultLock);
+    for (;;) {
+        if (pager.take(std::move(page))) {
+            appendHits(session, pager.last().hits);
+            outcome.rows += static_cast<int>(pager.last().hits.size());
+        }
+        outcome.pages = pager.pages();
         outcome.elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
         slot.write(outcome);
-    };
-
-    int pageOffset = 0;
-    ResultsPage page = fetchPage(session, matcher, site, pageOffset);
-
-    const std::lock_guard lock(session.resultLock);
-    appendHits(session, page.hits);
-    counted(page);
-    while (page.offersNextPage() && outcome.pages < maxPagesPerSite) {
-        pageOffset += hitsPerPage;
-        page = fetchPage(session, matcher, site, pageOffset);
-        appendHits(session, page.hits);
-        counted(page);
+        if (!pager.goesOn())
+            break;
+        page = fetchPage(session, matcher, site, pager.nextOffset());
     }
-    judgeLastPage(page, outcome);
+    pager.judge(outcome);
     slot.write(outcome);
-
-    Controls& controls = *session.controls;
-    showRowCount(controls);
-    controls.setEnabled(编辑框2, true);
-    controls.setVisible(超级按钮1, true);
+    endSteps(*session.controls);
 }
 
 // The end steps of a worker that met an error, so that the filter is usable again.
 void endAfterError(SearchSession& session) noexcept {
     try {
         const std::lock_guard lock(session.resultLock);
-        showRowCount(*session.controls);
-        session.controls->setEnabled(编辑框2, true);
-        session.controls->setVisible(超级按钮1, true);
+        endSteps(*session.controls);
     } catch (...) {
         // Nothing more can be done for this site; the others go on.
     }
@@ -95,6 +87,12 @@ struct RunningWorker {
 };
 
 } // namespace
+
+void endSteps(Controls& controls) {
+    showRowCount(controls);
+    controls.setEnabled(编辑框2, true);
+    controls.setVisible(超级按钮1, true);
+}
 
 // A worker thread owns no windows and has no window messages of its own, so it has nothing
 // to yield to between rows.

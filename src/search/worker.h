@@ -16,4 +16,7 @@ namespace shareseek {
 void runSearchWorker(std::shared_ptr<SearchSession> session, Text parameter,
                      OutcomeSlot outcome = {});
 
+// A site's end steps: the row count once more, the filter box enabled, the filter shown.
+void endSteps(Controls& controls);
+
 } // namespace shareseek

@@ -62,12 +62,23 @@ UserFiles userFilesFor(const FilePath& programFolder, bool portable,
                      documentsFolder(environment) / "shareseek", programFolder / "_url_.txt");
 }
 
+bool underPackagePrefix(const FilePath& folder) {
+    const FilePath normal = folder.lexically_normal();
+    auto part = normal.begin();
+    if (part == normal.end() || *part != "/" || ++part == normal.end())
+        return false;
+    return *part == "usr" || *part == "opt"; // /usr/local lies under /usr
+}
+
 UserFiles userFilesOfThisRun(const FilePath& programFolder) {
     const auto environment = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     };
-    return userFilesFor(programFolder, canWriteWholeFile(programFolder / "_url_.txt"), environment);
+    // Root may write /usr/bin, yet a program installed there is no portable copy.
+    const bool portable =
+        !underPackagePrefix(programFolder) && canWriteWholeFile(programFolder / "_url_.txt");
+    return userFilesFor(programFolder, portable, environment);
 }
 
 } // namespace shareseek

@@ -32,7 +32,11 @@ struct UserFiles {
 UserFiles userFilesFor(const FilePath& programFolder, bool portable,
                        const std::function<std::string(const char*)>& environment);
 
-// The files of this run: portable when the program's folder takes a new file.
+// Whether `folder` lies where package managers install programs (/usr, /usr/local, /opt).
+bool underPackagePrefix(const FilePath& folder);
+
+// The files of this run: portable when the program's folder takes a new file and lies under
+// no package manager's prefix.
 UserFiles userFilesOfThisRun(const FilePath& programFolder);
 
 // The user's documents folder: XDG_DOCUMENTS_DIR, else the one named in user-dirs.dirs,

@@ -76,6 +76,13 @@ fs::path asideName(const fs::path& target) {
 
 enum class Aside { written, failed, folderRefused };
 
+// Only a folder that refuses a new file (permission, or a file system mounted read-only) is
+// a reason to write in place. A full disk or an exhausted quota is not: writing in place
+// would empty the old file first and then fail in the same way.
+bool folderRefuses(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
 // Written beside the target and renamed over it; the new file keeps the old one's mode.
 Aside writeAside(const fs::path& target, const Bytes& bytes) {
     fs::path aside;
@@ -83,12 +90,13 @@ Aside writeAside(const fs::path& target, const Bytes& bytes) {
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         aside = asideName(target);
         fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return Aside::folderRefused;
+        const int error = errno;
+        if (fd < 0 && error != EEXIST)
+            return folderRefuses(error) ? Aside::folderRefused : Aside::failed;
     }
     Descriptor file(fd);
     if (!file.valid())
-        return Aside::folderRefused;
+        return Aside::failed; // eight names taken in a row: nothing says the folder refuses
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0)
         ::fchmod(file.get(), old.st_mode & 07777);
@@ -151,7 +159,7 @@ bool writeWholeFile(const FilePath& path, const Bytes& bytes) {
     case Aside::written:
         return true;
     case Aside::failed:
-        return false; // the folder took a file, so the disk is what failed: keep the old one
+        return false; // the old file stays whole
     case Aside::folderRefused:
         break;
     }

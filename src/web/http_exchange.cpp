@@ -26,7 +26,8 @@ struct Route {
 
 // The route to `address`, or nothing when its host and port make no address that a
 // connection could be opened to.
-std::optional<Route> routeFor(const Text& address, const std::optional<Text>& proxyAddress) {
+std::optional<Route> routeFor(const Text& address, const std::optional<Text>& proxyAddress,
+                              bool proxyEveryHop) {
     const bool secure = isSecureAddress(address);
     const std::string host = hostOf(address).bytes();
     const int defaultPort = secure ? 443 : 80;
@@ -42,10 +43,11 @@ std::optional<Route> routeFor(const Text& address, const std::optional<Text>& pr
 
     Route route;
     route.url = origin + "/";
-    // The proxy list names a proxy for plain http only; secure addresses go direct.
-    route.viaProxy = proxyAddress.has_value() && !secure;
+    // The system's proxy list names a proxy for plain http only, and secure addresses go
+    // direct; a caller may have it carry secure ones too, through a tunnel.
+    route.viaProxy = proxyAddress.has_value() && (!secure || proxyEveryHop);
     const std::string path = percentEncodeForRequest(objectPathOf(address).view());
-    route.requestTarget = route.viaProxy ? origin + path : path;
+    route.requestTarget = route.viaProxy && !secure ? origin + path : path;
 
     const CurlUrl check(curl_url());
     if (host.empty() || port < 1 || port > 65535 || !check ||
@@ -159,8 +161,8 @@ void setCookieHandling(CURL* curl, const HttpExchange& exchange) {
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, ""); // switches the cookie engine on
 }
 
-// What a hop is asked with: the same header text and agent on every hop; the method and
-// body may change on the way (see redirectDropsBody).
+// What a hop is asked with: its own header text, the same agent on every hop; the method
+// and body may change on the way (see redirectDropsBody).
 struct HopRequest {
     const Route* route;
     int method;
@@ -258,7 +260,8 @@ std::optional<Text> nextHop(const HttpExchange& exchange, const Transfer& transf
 Bytes performExchange(HttpExchange& exchange, const HttpLimits& limits) {
     ensureCurlInitialised();
     exchange.status = ExchangeStatus{.finalAddress = exchange.address};
-    std::optional<Route> route = routeFor(exchange.address, exchange.proxyAddress);
+    std::optional<Route> route =
+        routeFor(exchange.address, exchange.proxyAddress, exchange.proxyEveryHop);
     if (!route) {
         // No connection could be opened: nothing else of the exchange is touched.
         exchange.status.failure = ExchangeFailure::noAddress;
@@ -267,11 +270,19 @@ Bytes performExchange(HttpExchange& exchange, const HttpLimits& limits) {
     }
 
     const Text agent = chooseUserAgent(exchange.extraHeaders);
-    exchange.extraHeaders = completeHeaders(exchange.extraHeaders, exchange.address,
-                                            exchange.cookieText.value_or(Text()));
+    const Text callerHeaders = exchange.extraHeaders;
+    // Each hop's Referer names its own address; the caller's Cookie line was meant for the
+    // first host, so a hop to another host goes without it.
+    const Text firstHost = hostOf(exchange.address);
+    const auto headersFor = [&](const Text& hopAddress) {
+        const bool sameHost = hostOf(hopAddress) == firstHost;
+        return completeHeaders(callerHeaders, hopAddress,
+                               sameHost ? exchange.cookieText.value_or(Text()) : Text());
+    };
+    exchange.extraHeaders = headersFor(exchange.address);
     if (exchange.method != 0 && exchange.bodyBytes.empty())
         exchange.bodyBytes = toBytes(exchange.formText);
-    const CurlList headers = headerList(exchange.extraHeaders);
+    CurlList headers = headerList(exchange.extraHeaders);
 
     const Clock::time_point deadline = Clock::now() + limits.totalTimeout;
     Text address = exchange.address;
@@ -288,7 +299,7 @@ Bytes performExchange(HttpExchange& exchange, const HttpLimits& limits) {
         const std::optional<Text> next =
             nextHop(exchange, transfer, exchange.status.httpStatus, address);
         std::optional<Route> nextRoute =
-            next ? routeFor(*next, exchange.proxyAddress) : std::nullopt;
+            next ? routeFor(*next, exchange.proxyAddress, exchange.proxyEveryHop) : std::nullopt;
         if (!nextRoute)
             break;
         if (exchange.status.redirects == limits.maxRedirects) {
@@ -302,6 +313,7 @@ Bytes performExchange(HttpExchange& exchange, const HttpLimits& limits) {
             method = 0;
         address = *next;
         route = std::move(nextRoute);
+        headers = headerList(headersFor(address));
     }
 
     takeResponseHeaders(exchange, transfer);
@@ -313,10 +325,11 @@ Bytes fetch(const Text& address, const HttpLimits& limits) {
 }
 
 FetchResult fetchWithStatus(const Text& address, const HttpLimits& limits,
-                            const std::optional<Text>& proxyAddress) {
+                            const std::optional<Text>& proxyAddress, bool proxyEveryHop) {
     HttpExchange exchange;
     exchange.address = address;
     exchange.proxyAddress = proxyAddress;
+    exchange.proxyEveryHop = proxyEveryHop;
     FetchResult result;
     result.body = performExchange(exchange, limits);
     result.status = std::move(exchange.status);

@@ -38,6 +38,10 @@ struct ExchangeStatus {
 
     // A complete response that is no server error.
     bool succeeded() const { return error.empty() && httpStatus >= 200 && httpStatus < 400; }
+    // A complete response with a success status (2xx).
+    bool answeredWithSuccess() const {
+        return error.empty() && httpStatus >= 200 && httpStatus < 300;
+    }
 };
 
 // The parameters of one exchange; the in/out ones hold the results on return.
@@ -60,8 +64,10 @@ struct HttpExchange {
     bool noRedirect = false;
     // In/out: the request body; receives the form text's bytes when that is what was sent.
     Bytes bodyBytes;
-    // Supplied: plain-http addresses are fetched through this proxy (host:port).
+    // Supplied: plain-http addresses are fetched through this proxy (host:port)...
     std::optional<Text> proxyAddress;
+    // ...and with this, https addresses too, through a tunnel: every hop goes by the proxy.
+    bool proxyEveryHop = false;
     // Out: the status line and header lines of the final response, each ended by "\r\n",
     // then an empty line.
     Text rawHeaders;
@@ -80,8 +86,10 @@ struct FetchResult {
     Bytes body; // empty when the exchange failed
     ExchangeStatus status;
 };
-// The same GET, with how it went; through `proxyAddress` when one is given.
+// The same GET, with how it went; through `proxyAddress` when one is given (plain http only,
+// unless `proxyEveryHop`).
 FetchResult fetchWithStatus(const Text& address, const HttpLimits& limits = HttpLimits{},
-                            const std::optional<Text>& proxyAddress = std::nullopt);
+                            const std::optional<Text>& proxyAddress = std::nullopt,
+                            bool proxyEveryHop = false);
 
 } // namespace shareseek

@@ -1,3 +1,4 @@
+#include "cli/ordered_search.h"
 #include "cli/output_formats.h"
 #include "cli/terminal_text.h"
 #include "cli_process.h"
@@ -13,7 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <mutex>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace shareseek {
 namespace {
@@ -144,6 +148,87 @@ TEST(Cli, ExitStatusSaysWhatCameOfTheSearch) {
     }
 }
 
+// A site whose thread cannot start ends alone, said as such; the others give their rows, and
+// a search whose only sites could not go on ends with 3, not with "every site answered".
+TEST(CliSearch, ASiteWhoseThreadCannotStartEndsAloneAndCountsAsFailed) {
+    FakeSearchEngine engine({.hitsPerPage = 2});
+    cli::SearchPlan plan{.searchHost = engine.host(), .keyword = literal(u8"电影"), .maxPages = 5};
+    for (const int site : {1, 5})
+        plan.sites.push_back({site,
+                              literal(siteCatalogue()[static_cast<std::size_t>(site - 1)].caption),
+                              Text(hostOf(site))});
+    int started = 0;
+    const auto secondFails = [&](std::function<void()> work) {
+        if (++started == 2)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(work));
+    };
+    std::vector<cli::Row> rows;
+    const std::vector<SiteOutcome> outcomes = cli::runOrderedSearch(plan,
+                                                                    {.row =
+                                                                         [&](const cli::Row& row) {
+                                                                             rows.push_back(row);
+                                                                             return true;
+                                                                         }},
+                                                                    secondFails);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].end, SiteEnd::noNextPage);
+    EXPECT_EQ(outcomes[1].end, SiteEnd::aborted);
+    EXPECT_TRUE(outcomes[1].reason.view().starts_with(literal(u8"无法启动搜索线程").view()));
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(cli::exitStatusOf(outcomes), 0);
+    EXPECT_EQ(cli::exitStatusOf({outcomes[1]}), 3);
+    SiteOutcome answered;
+    answered.end = SiteEnd::noNextPage;
+    EXPECT_EQ(cli::exitStatusOf({answered, outcomes[1]}), 3);
+    EXPECT_EQ(cli::exitStatusOf({answered}), 1);
+}
+
+// Past its last page the engine answers with its first again: fetched ahead or not, its rows
+// come once and the site says how it ended.
+TEST(Cli, AnEngineRepeatingItselfGivesItsRowsOnce) {
+    FakeSearchEngine engine(
+        {.pages = 3, .hitsPerPage = 2, .failure = EngineFailure::repeatsFirstPage});
+    for (const char* parallel : {"1", "4"}) {
+        SCOPED_TRACE(parallel);
+        const CliRun run = runCli(searchOf(engine, {"-s", "1", "-j", parallel}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json document = json::parse(run.out);
+        EXPECT_EQ(document["rows"].size(), 6u);
+        EXPECT_EQ(document["sites"][0]["end"], "repeated_page");
+        EXPECT_EQ(document["sites"][0]["pages"], 4);
+    }
+}
+
+// With --proxy every request of the command line goes through the proxy: a redirect to an
+// https address too, through a tunnel, never direct.
+TEST(Cli, TheProxyCarriesEveryHop) {
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    fake::LoopbackServer proxy([&](fake::Connection& c) {
+        while (const auto request = c.readRequest()) {
+            const std::string line = request->substr(0, request->find("\r\n"));
+            {
+                std::lock_guard lock(mutex);
+                seen.push_back(line);
+            }
+            if (line.starts_with("CONNECT ")) {
+                c.send("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+                return;
+            }
+            c.send(fake::httpResponse("", "Location: https://127.0.0.1:9/s\r\n", "302 Found"));
+        }
+    });
+    const CliRun run = runCli(
+        {"--engine", "127.0.0.1:9", "--proxy", proxy.hostAndPort(), "-q", "-s", "1", "电影"});
+    EXPECT_EQ(run.status, 3) << run.err;
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].starts_with("GET http://127.0.0.1:9/s?wd=site%3Apan.baidu.com")) << seen[0];
+    EXPECT_EQ(seen[1], "CONNECT 127.0.0.1:9 HTTP/1.1");
+}
+
 TEST(Cli, SitesByNumberCaptionAndHostAndExtraHosts) {
     FakeSearchEngine engine({.hitsPerPage = 1});
     const CliRun run = runCli(
@@ -239,11 +324,32 @@ TEST(Cli, ControlCharactersFromAPageNeverReachATerminal) {
     EXPECT_NE(intoPipe.out.find("evil\x1b]0;owned\x07\x1b[2Jtitle"), std::string::npos);
 }
 
+// On a terminal every form is UTF-8 with control characters shown. "€" is a byte of its own
+// in code page 936 (0x80), so the escape character after it must not pass as its second
+// byte; "聸" is 0xC2 0x9B in code page 936, which a UTF-8 terminal would read as a control.
+TEST(Cli, EveryFormOnATerminalIsUtf8WithControlsShown) {
+    FakeSearchEngine engine({.hitsPerPage = 1, .hitTitle = "€\x1b[31mred€ 聸\x7F"});
+    for (const std::string format : {"text", "tsv", "csv", "json", "ndjson"}) {
+        SCOPED_TRACE(format);
+        const CliRun run = runCli(searchOf(engine, {"-s", "1"}, format), CliOutput::terminal);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find('\x7F'), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("\xC2\x9B"), std::string::npos) << "a C1 control: " << run.out;
+        const bool json = format.find("json") != std::string::npos;
+        EXPECT_NE(run.out.find(json ? "€\\u001b[31mred€ 聸\\u007f" : "€^[[31mred€ 聸^?"),
+                  std::string::npos)
+            << run.out;
+    }
+    // Into a pipe the text form stays the export file's bytes.
+    const CliRun intoPipe = runCli(searchOf(engine, {"-s", "1"}, "text"));
+    EXPECT_NE(intoPipe.out.find("\x80\x1b[31mred\x80 \xC2\x9B\x7F"), std::string::npos);
+}
+
 TEST(CliText, ShowsControlCharacters) {
     EXPECT_EQ(cli::visibleUtf8("a\x1b[1mb\x7F\t\xC2\x9B"
-                               "c中"),
-              "a^[[1mb^?^I<U+009B>c中");
-    EXPECT_EQ(cli::visibleCp936(std::string("\xD6\xD0\x1b\x01", 4)), "\xD6\xD0^[^A");
+                               "c中€"),
+              "a^[[1mb^?^I<U+009B>c中€");
     EXPECT_EQ(cli::csvField("plain"), "plain");
     EXPECT_EQ(cli::csvField("a,b"), "\"a,b\"");
     EXPECT_EQ(cli::csvField("say \"hi\""), "\"say \"\"hi\"\"\"");

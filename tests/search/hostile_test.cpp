@@ -106,6 +106,42 @@ const HostileCase hostileCases[] = {
      30},
     // 164 MB
     {"100000_hits", {.hitsPerPage = 100'000}, 100'000, SiteEnd::noNextPage, u8"", 350},
+    // 314 MB, under a second: read in one pass, though no heading, link or quote ever ends
+    // (a reader that looked for each heading's end from every heading took hours)
+    {"headings_never_closed_60_MB",
+     {.failure = EngineFailure::headingsNeverClosed},
+     0,
+     SiteEnd::unreadablePage,
+     u8"",
+     650},
+    // 93 MB: a title of 8 MB of '&', no reference ever ended
+    {"references_never_closed",
+     {.failure = EngineFailure::referencesNeverClosed},
+     1,
+     SiteEnd::noNextPage,
+     u8"",
+     200},
+    // 13 MB: links on an error page are no hits
+    {"error_page_with_headings",
+     {.hitsPerPage = 3, .failure = EngineFailure::errorPageWithHits},
+     0,
+     SiteEnd::networkFailure,
+     u8"服务器返回 HTTP 500",
+     30},
+    // 14 MB: a verification page is judged first, whatever links it holds
+    {"verification_page_with_a_heading",
+     {.failure = EngineFailure::verificationWithHits},
+     0,
+     SiteEnd::verification,
+     u8"百度安全验证",
+     30},
+    // 14 MB: past its last page the engine answers with its first again; its rows once
+    {"engine_repeating_itself",
+     {.pages = 3, .hitsPerPage = 2, .failure = EngineFailure::repeatsFirstPage},
+     6,
+     SiteEnd::repeatedPage,
+     u8"",
+     30},
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) {

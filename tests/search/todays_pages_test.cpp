@@ -2,6 +2,7 @@
 #include "search/page_extraction.h"
 #include "search/todays_layout.h"
 #include "search/verification_page.h"
+#include "text/character_references.h"
 
 #include "fake_engine/fake_search_engine.h"
 #include "support/text_printing.h"

@@ -39,6 +39,22 @@ TEST(UserFiles, PortableKeepsEverythingBesideTheProgram) {
     EXPECT_FALSE(files.hostListBeside.has_value());
 }
 
+// Root may write /usr/bin, yet a program installed there keeps the user's files in the user's
+// folders, whoever runs it; a copy unpacked elsewhere stays portable.
+TEST(UserFiles, AProgramUnderAPackageManagersPrefixIsNeverPortable) {
+    for (const char* folder :
+         {"/usr/bin", "/usr/local/bin", "/opt/shareseek/bin", "/usr/../usr/bin"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_TRUE(underPackagePrefix(folder));
+        EXPECT_NE(userFilesOfThisRun(folder).hostList, FilePath(folder) / "_url_.txt");
+        EXPECT_TRUE(userFilesOfThisRun(folder).hostListBeside.has_value());
+    }
+    for (const char* folder : {"/home/ana/shareseek", "/usrdata/bin", "/tmp", "/", "usr/bin"})
+        EXPECT_FALSE(underPackagePrefix(folder)) << folder;
+    const FilePath unpacked = ::testing::TempDir();
+    EXPECT_EQ(userFilesOfThisRun(unpacked).hostList, unpacked / "_url_.txt");
+}
+
 TEST(UserFiles, AnInstalledProgramUsesTheUsersFolders) {
     struct Case {
         const char* name;

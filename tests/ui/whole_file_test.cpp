@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +77,32 @@ bool asUnprivilegedUser(const std::function<bool()>& act) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Runs `act` in a child process that sees `folder` as a small file system of its own, which
+// `fill` then fills: no file can be added to it and no byte more written. The child is made
+// an owner of mounts as root, or in a user namespace of its own otherwise.
+bool onAFullFileSystem(const fs::path& folder, const std::function<void()>& prepare,
+                       const std::function<bool()>& act) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int flags = ::geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWNS | CLONE_NEWUSER;
+        if (::unshare(flags) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") != 0) {
+            std::cerr << "no file system of our own could be mounted\n";
+            ::_exit(2);
+        }
+        prepare();
+        // The last inode goes to a file that then takes every block left.
+        const Bytes block(4096, 'x');
+        for (int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+             fd >= 0 && ::write(fd, block.data(), block.size()) > 0;) {
+        }
+        ::_exit(act() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::vector<fs::path> entriesOf(const fs::path& folder) {
     std::vector<fs::path> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -126,6 +156,62 @@ TEST(WholeFile, EveryFileOfTheProgramLivesInAFolderNamedOutsideCodePage936) {
         EXPECT_EQ(desktop.messages().back().text, L(u8"导出成功！"));
         EXPECT_EQ(desktop.fileManagerPaths.back(), exported);
     }
+}
+
+// On a full disk (or an exhausted quota) no file can be written aside: the old host list and
+// the old export stay whole and the failure is said, never written in place and lost.
+TEST(WholeFile, AFullDiskLeavesTheOldFilesWholeAndSaysSo) {
+    TempFolder temp;
+    const fs::path folder = temp.path();
+    const bool kept = onAFullFileSystem(
+        folder,
+        [&] {
+            writeWholeFile(folder / "_url_.txt", Bytes("old.com;list.com"));
+            writeWholeFile(folder / "电影_导出.txt", Bytes("old export"));
+        },
+        [&] {
+            DiskDesktop desktop;
+            auto controls = std::make_shared<FakeControls>();
+            auto session = std::make_shared<SearchSession>(controls);
+            struct Window : ExtraSitesOpener, ExtraSitesWindow {
+                Text text;
+                void openModal(SiteSelection& handlers) override { handlers.confirm(*this); }
+                Text hostListText() override { return text; }
+                void setHostListText(const Text& t) override { text = t; }
+                void close() override {}
+            } window;
+            window.text = T("first.example.com"); // far more than the blocks a truncation frees
+            for (int i = 0; i < 2000; ++i)
+                window.text += Text(";host" + std::to_string(i) + ".example.com");
+            SiteSelection sites(session, desktop, window, folder);
+            controls->setTicked(选择框1, true);
+            sites.otherSites();
+
+            ResultListCommands commands(*controls, desktop, folder, "forum.example");
+            controls->setText(编辑框1, L(u8"电影"));
+            for (int i = 0; i < 400; ++i) {
+                const int row = controls->appendRow(超级列表框1);
+                controls->setCell(超级列表框1, row, 1, T("a title long enough to fill pages"));
+                controls->setCell(超级列表框1, row, 2,
+                                  T("http://pan.example/s/" + std::to_string(i)));
+            }
+            commands.exportAll();
+
+            const auto said = desktop.messages();
+            const bool ok = readWholeFile(folder / "_url_.txt") == Bytes("old.com;list.com") &&
+                            readWholeFile(folder / "电影_导出.txt") == Bytes("old export") &&
+                            said.size() == 2 &&
+                            said[0].text.view().starts_with(L(u8"保存失败！").view()) &&
+                            said[1].text.view().starts_with(L(u8"导出失败！").view());
+            if (!ok)
+                std::cerr << "host list: "
+                          << readWholeFile(folder / "_url_.txt").value_or("-").substr(0, 40)
+                          << "\nexport: "
+                          << readWholeFile(folder / "电影_导出.txt").value_or("-").substr(0, 40)
+                          << "\nmessages: " << said.size() << "\n";
+            return ok;
+        });
+    EXPECT_TRUE(kept);
 }
 
 TEST(WholeFile, ReplacesTheFileWholeAndLeavesNothingBesideIt) {

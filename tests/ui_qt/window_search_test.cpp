@@ -169,6 +169,32 @@ void WindowSearchTest::theWindowsEndReleasesWaitingWorkers() {
     QCOMPARE(controls.rowCount(control::超级列表框1), 0);
 }
 
+// A slice of handed-over calls that ends past its budget (here every slice does) leaves the
+// window wakeable: the worker's next read is carried out, not waited for forever.
+void WindowSearchTest::aSliceThatEndsPastItsBudgetNeverStrandsAWorker() {
+    MainWindow w(mainWindowCaption("forum.example"));
+    QtControls controls(&w);
+    controls.setSlice(0ms);
+    std::atomic<bool> goOn{false}, read{false};
+    Text seen;
+    std::thread worker([&] {
+        controls.setText(control::标签2, literal(u8"资源数：1"));
+        while (!goOn)
+            std::this_thread::sleep_for(1ms);
+        seen = controls.text(control::标签2);
+        read = true;
+    });
+    auto* label = w.findChild<QLabel*>(qs(u8"标签2"));
+    const bool changed = QTest::qWaitFor([&] { return label->text() == qs(u8"资源数：1"); }, 5000);
+    goOn = true;
+    const bool carried = QTest::qWaitFor([&] { return read.load(); }, 5000);
+    controls.detach(); // lets a stranded worker go, so that the test can end
+    worker.join();
+    QVERIFY(changed);
+    QVERIFY2(carried, "the worker's read was never carried out");
+    QVERIFY(seen == literal(u8"资源数：1"));
+}
+
 namespace {
 
 // What a worker does for one row, as the search worker does it.

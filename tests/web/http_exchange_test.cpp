@@ -230,6 +230,10 @@ public:
         std::lock_guard lock(mutex_);
         return lines_;
     }
+    std::vector<std::string> requestHeads() {
+        std::lock_guard lock(mutex_);
+        return heads_;
+    }
 
 private:
     void serve(Connection& c) {
@@ -238,6 +242,7 @@ private:
             {
                 std::lock_guard lock(mutex_);
                 lines_.push_back(line);
+                heads_.push_back(headOf(*request));
             }
             const std::size_t space = line.find(' ');
             const std::string target = line.substr(space + 1, line.rfind(' ') - space - 1);
@@ -256,7 +261,7 @@ private:
     Moves moves_;
     std::string status_;
     std::mutex mutex_;
-    std::vector<std::string> lines_;
+    std::vector<std::string> lines_, heads_;
     LoopbackServer server_;
 };
 
@@ -315,6 +320,67 @@ TEST(HttpExchange, ARedirectThroughTheProxyNamesTheNewAddress) {
     EXPECT_EQ(performExchange(exchange), "page of /r/s");
     EXPECT_EQ(proxy.requestLines(), (std::vector<std::string>{"GET " + origin + "/s?wd=x HTTP/1.1",
                                                               "GET " + origin + "/r/s HTTP/1.1"}));
+}
+
+// The caller's cookies were meant for the first host: a hop to another host goes without
+// them, a hop on the same host keeps them, and each hop's Referer names its own address.
+TEST(HttpExchange, TheCallersCookiesStayWithTheirHostOnARedirect) {
+    CaptureServer other;
+    // "localhost" is another host name for a loopback server.
+    const std::string otherAddress =
+        "http://localhost:" + other.hostAndPort().substr(other.hostAndPort().find(':') + 1) + "/x";
+    MovingServer first(MovingServer::Moves{{"/same", "/there"}, {"/away", otherAddress}});
+    for (const char* start : {"/same", "/away"}) {
+        SCOPED_TRACE(start);
+        HttpExchange exchange{.address = T(first.url(start)), .cookieText = T("sid=1")};
+        performExchange(exchange);
+    }
+    const std::vector<std::string> firstLines = first.requestHeads();
+    ASSERT_EQ(firstLines.size(), 3u);
+    EXPECT_NE(firstLines[1].find("Cookie: sid=1\r\n"), std::string::npos) << "same host";
+    EXPECT_NE(firstLines[1].find("Referer: " + first.url("/there") + "\r\n"), std::string::npos)
+        << firstLines[1];
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_EQ(other.lastRequest().find("Cookie:"), std::string::npos) << other.lastRequest();
+    EXPECT_NE(other.lastRequest().find("Referer: " + otherAddress + "\r\n"), std::string::npos)
+        << other.lastRequest();
+}
+
+// A proxy told to carry every hop carries a redirect to https too, through a tunnel, instead
+// of letting it go direct.
+TEST(HttpExchange, AProxyForEveryHopCarriesTheHttpsHopsToo) {
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    LoopbackServer proxy([&](Connection& c) {
+        while (const auto request = c.readRequest()) {
+            const std::string line = request->substr(0, request->find("\r\n"));
+            {
+                std::lock_guard lock(mutex);
+                seen.push_back(line);
+            }
+            if (line.starts_with("CONNECT ")) { // a tunnel it will not open
+                c.send("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+                return;
+            }
+            c.send(httpResponse("", "Location: https://127.0.0.1:9/secure\r\n", "302 Found"));
+        }
+    });
+    for (const bool everyHop : {false, true}) {
+        SCOPED_TRACE(everyHop);
+        {
+            std::lock_guard lock(mutex);
+            seen.clear();
+        }
+        const FetchResult result =
+            fetchWithStatus(T("http://127.0.0.1:9/s"), {.connectTimeout = 2000ms},
+                            T(proxy.hostAndPort()), everyHop);
+        EXPECT_FALSE(result.status.succeeded());
+        std::lock_guard lock(mutex);
+        std::vector<std::string> expected{"GET http://127.0.0.1:9/s HTTP/1.1"};
+        if (everyHop)
+            expected.push_back("CONNECT 127.0.0.1:9 HTTP/1.1");
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST(HttpExchange, ASeeOtherRedirectOfAPostAsksWithGet) {

@@ -173,13 +173,41 @@ std::string renderVerificationPage() {
 
 namespace {
 
-void sendHugeBody(Connection& connection) {
-    constexpr std::size_t total = 200u * 1024 * 1024;
-    connection.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(total) + "\r\n\r\n");
-    const std::string chunk(1 << 16, 'x');
+// A body of `total` bytes: `unit` again and again, sent as it is made.
+void sendRepeated(Connection& connection, std::size_t total, const std::string& unit) {
+    connection.send("HTTP/1.1 200 OK\r\nContent-Type: text/html;charset=utf-8\r\n"
+                    "Content-Length: " +
+                    std::to_string(total) + "\r\n\r\n");
+    std::string chunk;
+    while (chunk.size() < (1 << 16))
+        chunk += unit;
     for (std::size_t sent = 0; sent < total && !connection.stopping(); sent += chunk.size())
-        if (!connection.send(chunk))
+        if (!connection.send(
+                std::string_view(chunk).substr(0, std::min(chunk.size(), total - sent))))
             return;
+}
+
+void sendHugeBody(Connection& connection) {
+    sendRepeated(connection, 200u * 1024 * 1024, "x");
+}
+
+// Today's layout made to read in quadratic time by a reader that looks for each heading's
+// end (or a reference's end) from every heading (or every '&').
+void sendHostileHeadings(Connection& connection) {
+    sendRepeated(connection, 60u * 1024 * 1024, "<h3 class=\"t\"><a href=\"");
+}
+
+std::string unendedReferencesPage(const std::string& shareHost) {
+    return "<html><body><div id=\"content_left\"><h3 class=\"t\"><a href=\"http://" + shareHost +
+           "/s/1\">" + std::string(8u * 1024 * 1024, '&') + "</a></h3></div></body></html>";
+}
+
+// The verification page with a heading and a link in it, as a portal's page might hold.
+std::string verificationPageWithHits(const std::string& shareHost) {
+    std::string page = renderVerificationPage();
+    page.insert(page.find("</body>"),
+                "<h3><a href=\"http://" + shareHost + "/s/1\">" + shareHost + "</a></h3>");
+    return page;
 }
 
 // Sends a page, spoilt as the failure says.
@@ -303,11 +331,25 @@ void FakeSearchEngine::serve(Connection& connection) {
 
 void FakeSearchEngine::answer(Connection& connection, const EngineRequest& parsed) {
     const HostBehaviour behaviour = behaviourFor(parsed.shareHost);
+    const std::string html = "Content-Type: text/html;charset=utf-8\r\n";
     if (parsed.path.starts_with(fakeVerificationPath)) {
-        connection.send(
-            httpResponse(renderVerificationPage(), "Content-Type: text/html;charset=utf-8\r\n"));
+        connection.send(httpResponse(renderVerificationPage(), html));
         return;
     }
+    int page = std::max(parsed.pageOffset, 0) / 50;
+    if (behaviour.failure == EngineFailure::repeatsFirstPage && page >= behaviour.pages)
+        page = 0;
+    PageContent content{.shareHost = parsed.shareHost,
+                        .keyword = parsed.keyword,
+                        .pageOffset = page * 50,
+                        .hits = page < behaviour.pages ? behaviour.hitsPerPage : 0,
+                        .nextPage = page + 1 < behaviour.pages,
+                        .paddingBytes = paddingBytes_,
+                        .otherLayout = behaviour.failure == EngineFailure::otherLayout,
+                        .hitAddress = behaviour.hitAddress,
+                        .hitTitle = behaviour.hitTitle};
+    if (behaviour.failure == EngineFailure::repeatsFirstPage)
+        content.nextPage = true; // the engine never says it has no more
     switch (behaviour.failure) {
     case EngineFailure::refuse:
         connection.reset();
@@ -318,6 +360,18 @@ void FakeSearchEngine::answer(Connection& connection, const EngineRequest& parse
     case EngineFailure::errorPage:
         connection.send(httpResponse("<html><body>500 Internal Server Error</body></html>", "",
                                      "500 Internal Server Error"));
+        return;
+    case EngineFailure::errorPageWithHits:
+        connection.send(httpResponse(renderTodaysPage(content), html, "500 Internal Server Error"));
+        return;
+    case EngineFailure::verificationWithHits:
+        connection.send(httpResponse(verificationPageWithHits(parsed.shareHost), html));
+        return;
+    case EngineFailure::headingsNeverClosed:
+        sendHostileHeadings(connection);
+        return;
+    case EngineFailure::referencesNeverClosed:
+        connection.send(httpResponse(unendedReferencesPage(parsed.shareHost), html));
         return;
     case EngineFailure::headersThenStall:
         connection.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
@@ -345,21 +399,11 @@ void FakeSearchEngine::answer(Connection& connection, const EngineRequest& parse
         connection.send(httpResponse("<html><head><title>\xE9\xA1\xB5\xE9\x9D\xA2</title></head>"
                                      "<body><p>\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x8D\x87\xE7\xBA\xA7"
                                      "</p></body></html>",
-                                     "Content-Type: text/html;charset=utf-8\r\n"));
+                                     html));
         return;
     default:
         break;
     }
-    const int page = std::max(parsed.pageOffset, 0) / 50;
-    PageContent content{.shareHost = parsed.shareHost,
-                        .keyword = parsed.keyword,
-                        .pageOffset = std::max(parsed.pageOffset, 0),
-                        .hits = page < behaviour.pages ? behaviour.hitsPerPage : 0,
-                        .nextPage = page + 1 < behaviour.pages,
-                        .paddingBytes = paddingBytes_,
-                        .otherLayout = behaviour.failure == EngineFailure::otherLayout,
-                        .hitAddress = behaviour.hitAddress,
-                        .hitTitle = behaviour.hitTitle};
     sendPage(connection, behaviour.failure,
              behaviour.failure == EngineFailure::todaysLayout ? renderTodaysPage(content)
                                                               : renderResultsPage(content));

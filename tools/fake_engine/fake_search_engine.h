@@ -27,11 +27,18 @@ enum class EngineFailure {
     redirectLoop,     // redirects to itself, forever
     resetMidBody,     // sends half the page, then resets the connection
     // Answers of today's engine.
-    moved,        // moves every "/s?..." to "/r/s?..." and serves the pages there
-    verification, // moves the request to its verification path, which serves the page
-                  // "百度安全验证" ("网络不给力，请稍后重试")
-    todaysLayout, // serves pages in today's layout: hit blocks with varied attributes
-    unreadable,   // serves a page with no results and no results list at all
+    moved,                // moves every "/s?..." to "/r/s?..." and serves the pages there
+    verification,         // moves the request to its verification path, which serves the page
+                          // "百度安全验证" ("网络不给力，请稍后重试")
+    todaysLayout,         // serves pages in today's layout: hit blocks with varied attributes
+    unreadable,           // serves a page with no results and no results list at all
+    repeatsFirstPage,     // past its last page, answers with its first page again, next-page
+                          // marker included, as the engine does past about 800 results
+    errorPageWithHits,    // answers 500 with a page in today's layout, headings and links
+    verificationWithHits, // answers the verification page itself, with a heading and a link
+    // Hostile pages for today's layout.
+    headingsNeverClosed,   // 60 MB of "<h3><a href=\"", no heading or quote ever closed
+    referencesNeverClosed, // one hit whose title is 8 MB of '&', no reference ever ended
 };
 
 struct HostBehaviour {

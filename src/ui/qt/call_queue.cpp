@@ -35,6 +35,18 @@ void CallQueue::postAndWait(std::function<void()> work) {
     changed_.wait(lock, [&] { return done || abandoned_; });
 }
 
+void CallQueue::postAndRun(std::function<void()> work) {
+    bool done = false;
+    {
+        std::unique_lock lock(mutex_);
+        if (abandoned_)
+            return;
+        enqueue({std::move(work), &done}, lock);
+    }
+    while (!done && runOne()) {
+    }
+}
+
 bool CallQueue::runOne() {
     std::unique_lock lock(mutex_);
     if (calls_.empty()) {
@@ -55,16 +67,21 @@ bool CallQueue::runOne() {
 bool CallQueue::runPending(std::chrono::milliseconds budget) {
     const auto deadline = std::chrono::steady_clock::now() + budget;
     while (runOne())
-        if (std::chrono::steady_clock::now() >= deadline) {
-            std::lock_guard lock(mutex_);
-            return !calls_.empty();
-        }
-    return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return continueLater();
+    return false; // runOne found nothing and let the next post ask for a wake-up
 }
 
-void CallQueue::runAll() {
-    while (runOne()) {
-    }
+bool CallQueue::continueLater() {
+    std::unique_lock lock(mutex_);
+    // However a slice ends, a wake-up stays asked for exactly while calls are waiting: a flag
+    // left set over an empty queue would keep every later call from waking anyone.
+    wakeAsked_ = !calls_.empty();
+    if (!wakeAsked_)
+        return false;
+    lock.unlock();
+    wake_();
+    return true;
 }
 
 void CallQueue::abandon() {

@@ -25,15 +25,16 @@ public:
     void post(std::function<void()> work, const std::function<void()>& underLock = {},
               bool fromWindowThread = false);
     // Queues `work` and waits until it is done or the queue abandoned. Not on the window's
-    // thread (it would wait for itself): there, use post and runAll.
+    // thread (it would wait for itself): there, use postAndRun.
     void postAndWait(std::function<void()> work);
+    // On the window's thread: queues `work` and carries out what is pending up to and
+    // including it, so that it sees every call handed over before it.
+    void postAndRun(std::function<void()> work);
 
     // On the window's thread: carries out what is pending, one call at a time (a call that
     // runs an event loop of its own may carry out the next ones), for at most `budget`.
-    // True when some are left.
+    // True when some are left; a wake-up has then been asked for them.
     bool runPending(std::chrono::milliseconds budget);
-    // On the window's thread: everything pending, whatever it takes.
-    void runAll();
 
     // The window is ending: what is pending is dropped, every waiting caller let go, and
     // nothing is queued any more.
@@ -50,6 +51,8 @@ private:
         bool* done = nullptr; // set when carried out, for a caller that waits
     };
     bool runOne();
+    // After a slice: asks for a wake-up when calls are left, and says whether any are.
+    bool continueLater();
     void enqueue(Call call, std::unique_lock<std::mutex>& lock);
 
     std::function<void()> wake_;

@@ -20,20 +20,21 @@ namespace shareseek {
 class CallBridge : public QObject {
     Q_OBJECT
 public:
-    // How long one slice of calls may keep the window's thread from painting.
-    static constexpr std::chrono::milliseconds slice{8};
-
     void setCalls(std::shared_ptr<CallQueue> calls) { calls_ = std::move(calls); }
     // The wake-up names this slot, so that nothing of ours is built on a worker's thread and
     // read on the window's: what crosses does so under the queue's mutex.
     void wake() { QMetaObject::invokeMethod(this, "runPending", Qt::QueuedConnection); }
     Q_INVOKABLE void runPending() {
-        if (calls_ && calls_->runPending(slice))
-            wake();
+        if (calls_)
+            calls_->runPending(slice_); // asks for the next wake-up itself when calls are left
     }
+    // How long one slice of calls may keep the window's thread from painting.
+    std::chrono::milliseconds slice() const { return slice_; }
+    void setSlice(std::chrono::milliseconds slice) { slice_ = slice; }
 
 private:
     std::shared_ptr<CallQueue> calls_;
+    std::chrono::milliseconds slice_{8};
 };
 
 QtControls::QtControls(MainWindow* window) : window_(window) {
@@ -56,6 +57,10 @@ std::size_t QtControls::waitingCalls() const {
     return calls_->pending();
 }
 
+void QtControls::setSlice(std::chrono::milliseconds slice) {
+    bridge_->setSlice(slice);
+}
+
 void QtControls::detach() {
     calls_->abandon(); // workers waiting for the window return at once
 }
@@ -73,8 +78,10 @@ void QtControls::change(std::function<void(MainWindow&)> work,
     };
     const bool here = onWindowThread();
     calls_->post(std::move(task), underLock, here);
+    // On the window's thread a change is carried out at once, with what waits before it, for
+    // no longer than a slice: a click never stalls behind thousands of rows handed over.
     if (here)
-        calls_->runAll();
+        calls_->runPending(bridge_->slice());
 }
 
 template <class Result> Result QtControls::read(std::function<Result(MainWindow&)> work) {
@@ -84,8 +91,7 @@ template <class Result> Result QtControls::read(std::function<Result(MainWindow&
             result = work(*window_);
     };
     if (onWindowThread()) {
-        calls_->post(task, {}, true);
-        calls_->runAll();
+        calls_->postAndRun(task); // a read must see every change handed over before it
     } else {
         calls_->postAndWait(task);
     }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@ namespace shareseek {
 
 class MainWindow;
 class CallQueue;
+class CallBridge;
 
 // The control operations carried out on the main window, on the window's thread, in the order
 // they are made. One that only changes the window (append a row, set a cell, repaint, a
@@ -30,6 +32,9 @@ public:
     void detach();
     // Calls handed over and not yet carried out.
     std::size_t waitingCalls() const;
+    // How long the window's thread carries out handed-over calls before it paints and takes
+    // input again (8 ms unless a test says otherwise).
+    void setSlice(std::chrono::milliseconds slice);
 
     Text text(ControlName name) override;
     void setText(ControlName name, const Text& text) override;
@@ -58,7 +63,7 @@ private:
     std::shared_ptr<CallQueue> calls_;
     // Lives on the window's thread: the wake-ups for calls from workers are posted to it,
     // never to the window, which may be gone.
-    QObject* bridge_;
+    CallBridge* bridge_;
     // Rows of each list as of every call handed over; under the queue's lock.
     std::map<ControlName, int> rows_;
 };
