@@ -14,6 +14,7 @@
 #include "text/codepage.h"
 #include "ui/qt/look.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/qt_controls.h"
 #include "ui/qt/result_model.h"
 #include "ui/qt/shell.h"
 
@@ -60,8 +61,10 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     shell.dispatch().startSearch();
     QTimer poll;
+    // Done once no worker runs and the window has carried out every call handed over.
+    auto& handedOver = static_cast<QtControls&>(controls);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (shell.session()->runningWorkers == 0)
+        if (shell.session()->runningWorkers == 0 && handedOver.waitingCalls() == 0)
             app.quit();
     });
     poll.start(5);
@@ -71,7 +74,8 @@ int main(int argc, char** argv) {
     const int rows = shell.window().model(control::超级列表框1)->rows();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const char* platform = qPrintable(QGuiApplication::platformName());
+    const QByteArray platformName = QGuiApplication::platformName().toUtf8();
+    const char* platform = platformName.constData();
     if (wholeSearch) {
         const double floor = std::chrono::duration<double>(latency).count() *
                              (1 + builtInSiteCount * (searchPages - 1));

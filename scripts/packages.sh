@@ -28,7 +28,14 @@ if ((${#missing[@]})); then
 fi
 
 # A locale that writes numbers with a decimal comma, for the test that numbers are written
-# alike in every locale.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8' && [ "$(id -u)" -eq 0 ]; then
-    localedef -i de_DE -f UTF-8 de_DE.UTF-8 2>/dev/null || true
+# alike in every locale; that test fails without it, so a locale that cannot be made stops here.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    # localedef exits with 1 when it only warned: the locale list says whether it was made.
+    "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
+    if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+        echo "packages.sh: could not make the de_DE.UTF-8 locale" >&2
+        exit 1
+    fi
 fi

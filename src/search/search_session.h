@@ -49,10 +49,9 @@ struct SearchSession {
         return outcomes_;
     }
     std::shared_ptr<OutcomeTable> startOutcomes() {
-        auto table = std::make_shared<OutcomeTable>();
         std::lock_guard lock(outcomesMutex_);
-        outcomes_ = table;
-        return table;
+        outcomes_ = std::make_shared<OutcomeTable>(outcomes_->search() + 1);
+        return outcomes_;
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,10 @@ struct SiteOutcome {
 // write their own entry; anyone may read a copy.
 class OutcomeTable {
 public:
+    // `search` numbers the search the table belongs to (from 1, one more for each search).
+    explicit OutcomeTable(std::uint64_t search = 0) : search_(search) {}
+    std::uint64_t search() const { return search_; }
+
     // A new entry; returns its number.
     std::size_t add(SiteOutcome outcome);
     void update(std::size_t entry, const SiteOutcome& outcome);
@@ -48,6 +53,7 @@ public:
     std::vector<SiteOutcome> snapshot() const;
 
 private:
+    const std::uint64_t search_;
     mutable std::mutex mutex_;
     std::vector<SiteOutcome> outcomes_;
 };

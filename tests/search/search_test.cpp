@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 #include <algorithm>
 #include <chrono>
 #include <set>
@@ -458,6 +460,28 @@ TEST(SearchErrors, AnErrorInsideAWorkerEndsThatSiteAloneAndCleanly) {
     EXPECT_TRUE(controls->enabled(编辑框2));
     EXPECT_TRUE(controls->visible(超级按钮1));
     EXPECT_EQ(controls->text(标签2), L(u8"资源数：2"));
+}
+
+// A worker thread that cannot be started: that site is said to have ended so, and the window
+// gets its end steps (the filter usable again), as a worker that ran would give them.
+TEST(SearchErrors, AThreadThatCannotStartStillGivesItsSitesEndSteps) {
+    auto controls = std::make_shared<FakeControls>();
+    auto session = std::make_shared<SearchSession>(controls);
+    fillCheckBoxTable(*session);
+    controls->setText(编辑框1, L(u8"电影"));
+    controls->setTicked(session->checkBoxTable[0], true);
+    FakeDesktop desktop;
+    SearchDispatch dispatch(session, desktop, [](std::function<void()>) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    dispatch.startSearch();
+    EXPECT_EQ(session->runningWorkers, 0);
+    EXPECT_TRUE(controls->enabled(编辑框2));
+    EXPECT_TRUE(controls->visible(超级按钮1));
+    EXPECT_EQ(controls->text(标签2), L(u8"资源数：0"));
+    const std::vector<SiteOutcome> outcomes = session->outcomes()->snapshot();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].end, SiteEnd::aborted);
 }
 
 TEST_F(Search, EnterStartsASearchAndOtherKeysDoNothing) {

@@ -87,8 +87,7 @@ TEST(DecimalText, WritesIntegersAndThirteenSignificantDigits) {
 // The window's toolkit takes the user's locale; a German one writes "2,5" with printf.
 TEST(DecimalText, IsTheSameInEveryLocale) {
     const locale_t german = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t{});
-    if (german == locale_t{})
-        GTEST_SKIP() << "no de_DE.UTF-8 locale here (scripts/packages.sh makes one)";
+    ASSERT_NE(german, locale_t{}) << "no de_DE.UTF-8 locale here (scripts/packages.sh makes one)";
     const locale_t before = uselocale(german);
     const Text half = decimalText(2.5);
     const Text small = decimalText(-0.125);

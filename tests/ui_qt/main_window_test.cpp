@@ -2,6 +2,7 @@
 #include "ui/qt/look.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_controls.h"
+#include "ui/qt/qt_desktop_services.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/result_model.h"
 
@@ -14,10 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace shareseek;
@@ -243,6 +246,26 @@ void MainWindowTest::labelsShowRemoteTextAsPlainText() {
         QCOMPARE(controls.text(label), markup);
     }
     controls.detach();
+}
+
+// A message that echoes an address or a title from a page shows it as it is, markup and all.
+void MainWindowTest::messageBoxesShowRemoteTextAsPlainText() {
+    const QString markup =
+        QStringLiteral("<img src=\"http://x/y.png\"><a href=\"http://e/\">e</a>");
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        format = box->textFormat();
+        shown = box->text();
+        box->accept();
+    });
+    QtDesktopServices desktop;
+    desktop.showMessage(literal(u8"只能打开网页地址：") + fromQString(markup), MessageButtons::ok);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, qs(u8"只能打开网页地址：") + markup);
 }
 
 void MainWindowTest::theKeywordBoxTakesAKeywordOfAnyLength() {

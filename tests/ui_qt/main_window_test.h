@@ -28,6 +28,7 @@ private slots:
     void theExtraSitesWindow();
     void textsCrossToQtAndBack();
     void labelsShowRemoteTextAsPlainText();
+    void messageBoxesShowRemoteTextAsPlainText();
     void theKeywordBoxTakesAKeywordOfAnyLength();
     void aHostListConfirmedUnchangedGoesBackByteForByte();
 

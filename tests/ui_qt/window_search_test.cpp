@@ -25,12 +25,24 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <thread>
 
 using namespace shareseek;
 using namespace std::chrono_literals;
+
+namespace {
+
+// No worker runs and the window has carried out every call they handed over: only then are
+// the window's rows and captions the search's last word.
+bool searchDone(Shell& shell) {
+    return shell.session()->runningWorkers == 0 &&
+           static_cast<QtControls&>(*shell.session()->controls).waitingCalls() == 0;
+}
+
+} // namespace
 
 // A whole search through the real window against the fake engine on loopback.
 void WindowSearchTest::rowsAppearAreCountedAndFilter() {
@@ -56,7 +68,7 @@ void WindowSearchTest::rowsAppearAreCountedAndFilter() {
 
     ResultModel* rows = w.model(control::超级列表框1);
     QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 20, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(shell.session()->runningWorkers == 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(shell), 20000);
     QCOMPARE(w.findChild<QLabel*>(qs(u8"标签2"))->text(), qs(u8"资源数：20"));
     for (int row = 0; row < 20; ++row)
         QCOMPARE(rows->cell(row, 0), QString::number(row + 1));
@@ -298,7 +310,7 @@ void WindowSearchTest::eachSitesOutcomeShowsInTheWindow() {
     SearchingShell s(engine.host(), {1, 5, 13});
     QVERIFY(s.toolTipOf(1).isEmpty());
     s.shell.dispatch().startSearch();
-    QTRY_VERIFY_WITH_TIMEOUT(s.shell.session()->runningWorkers == 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(s.shell), 20000);
     s.shell.status().refresh();
 
     QCOMPARE(s.shell.window().model(control::超级列表框1)->rows(), 6);
@@ -344,6 +356,49 @@ void WindowSearchTest::aSearchThatFoundNothingBecauseSitesFailedSaysSoOnce() {
     QVERIFY(s.shell.window().control(control::标签2)->toolTip().isEmpty());
     engine.release(hostOf(1));
     QTRY_VERIFY_WITH_TIMEOUT(status.isVisible(), 20000);
+}
+
+// Searches told apart by their numbers: each new search that found nothing is explained,
+// wherever its outcome table happens to be made.
+void WindowSearchTest::everySearchThatFoundNothingIsExplained() {
+    fake::FakeSearchEngine engine({.failure = fake::EngineFailure::verification});
+    SearchingShell s(engine.host(), {1});
+    StatusWindow& status = s.shell.status().statusWindow();
+    QLabel* countLabel = s.shell.window().findChild<QLabel*>(qs(u8"标签2"));
+    for (int search = 1; search <= 4; ++search) {
+        s.shell.dispatch().startSearch();
+        QTRY_VERIFY_WITH_TIMEOUT(searchDone(s.shell), 20000);
+        s.shell.status().refresh();
+        QVERIFY2(status.isVisible(), qPrintable(QStringLiteral("search %1").arg(search)));
+        QVERIFY(!countLabel->toolTip().isEmpty());
+        status.close();
+    }
+}
+
+// What Qt would show of a tooltip: markup read as rich text, anything else as it is.
+QString shownText(const QString& toolTip) {
+    if (!Qt::mightBeRichText(toolTip))
+        return toolTip;
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
+
+// A verification page's title is a text from a page: markup in it is shown, never obeyed.
+void WindowSearchTest::aVerificationPagesTitleShowsAsPlainText() {
+    const std::string title = "<img src=\"http://x/y.png\"><a href=\"http://e/\">e</a>";
+    fake::FakeSearchEngine engine(
+        {.failure = fake::EngineFailure::verification, .pageTitle = title});
+    SearchingShell s(engine.host(), {1});
+    s.shell.dispatch().startSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(s.shell), 20000);
+    s.shell.status().refresh();
+    const QString expected =
+        qs(u8"搜索引擎要求安全验证（") + QString::fromStdString(title) + qs(u8"），未取得结果");
+    QVERIFY2(shownText(s.toolTipOf(1)).endsWith(expected), qPrintable(s.toolTipOf(1)));
+    StatusWindow& status = s.shell.status().statusWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(status.isVisible(), 5000);
+    QCOMPARE(status.table()->item(0, 4)->text(), expected);
 }
 
 int main(int argc, char** argv) {

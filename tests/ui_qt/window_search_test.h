@@ -21,4 +21,6 @@ private slots:
     void commandsSeeTheRowsStillBeingHandedOver();
     void eachSitesOutcomeShowsInTheWindow();
     void aSearchThatFoundNothingBecauseSitesFailedSaysSoOnce();
+    void everySearchThatFoundNothingIsExplained();
+    void aVerificationPagesTitleShowsAsPlainText();
 };

@@ -160,9 +160,9 @@ std::string renderTodaysPage(const PageContent& content) {
     return page;
 }
 
-std::string renderVerificationPage() {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>"
-           "\xE7\x99\xBE\xE5\xBA\xA6\xE5\xAE\x89\xE5\x85\xA8\xE9\xAA\x8C\xE8\xAF\x81</title>"
+std::string renderVerificationPage(const std::string& title) {
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title>"
            "</head>\n<body><div class=\"timeout\"><div class=\"timeout-img\"></div>"
            "<p class=\"timeout-feedback\">\xE7\xBD\x91\xE7\xBB\x9C\xE4\xB8\x8D\xE7\xBB\x99"
            "\xE5\x8A\x9B\xEF\xBC\x8C\xE8\xAF\xB7\xE7\xA8\x8D\xE5\x90\x8E\xE9\x87\x8D\xE8\xAF\x95"
@@ -333,7 +333,12 @@ void FakeSearchEngine::answer(Connection& connection, const EngineRequest& parse
     const HostBehaviour behaviour = behaviourFor(parsed.shareHost);
     const std::string html = "Content-Type: text/html;charset=utf-8\r\n";
     if (parsed.path.starts_with(fakeVerificationPath)) {
-        connection.send(httpResponse(renderVerificationPage(), html));
+        // Moved here with "?from=<share host>": that host's behaviour may name the title.
+        const auto from = parsed.path.find("from=");
+        const std::string host = from == std::string::npos ? "" : parsed.path.substr(from + 5);
+        const std::string title = behaviourFor(host).pageTitle;
+        connection.send(httpResponse(
+            title.empty() ? renderVerificationPage() : renderVerificationPage(title), html));
         return;
     }
     int page = std::max(parsed.pageOffset, 0) / 50;

@@ -48,6 +48,7 @@ struct HostBehaviour {
     EngineFailure failure = EngineFailure::none;
     std::string hitAddress; // when set, the address of every hit, as a hostile page lists it
     std::string hitTitle;   // when set, the title of every hit (UTF-8, as the page writes it)
+    std::string pageTitle;  // when set, the verification page's title (UTF-8, as written)
 };
 
 // One request as the engine understood it.
@@ -86,8 +87,11 @@ std::string renderResultsPage(const PageContent& content);
 // "<em>" and character references in the title, attributes in varied order, and many other
 // links around.
 std::string renderTodaysPage(const PageContent& content);
-// The page the engine shows a client it takes for a robot.
-std::string renderVerificationPage();
+// The page the engine shows a client it takes for a robot, titled "百度安全验证" or `title`
+// (UTF-8, written as it stands).
+std::string renderVerificationPage(
+    const std::string& title =
+        "\xE7\x99\xBE\xE5\xBA\xA6\xE5\xAE\x89\xE5\x85\xA8\xE9\xAA\x8C\xE8\xAF\x81");
 
 // Where the fake engine moves requests for verification.
 inline constexpr std::string_view fakeVerificationPath = "/static/captcha/index.html";

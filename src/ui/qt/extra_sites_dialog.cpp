@@ -4,6 +4,7 @@
 #include "text/text_ops.h"
 #include "ui/qt/look.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/window_thread.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -51,6 +52,7 @@ ExtraSitesDialog::ExtraSitesDialog(QWidget* parent) : QDialog(parent) {
 }
 
 Text ExtraSitesDialog::hostListText() {
+    SHARESEEK_ON_WINDOW_THREAD();
     // A list confirmed as it was shown goes back byte for byte, lone CR or LF bytes included.
     if (hosts_->toPlainText() == shown_)
         return listShown_;
@@ -61,6 +63,7 @@ Text ExtraSitesDialog::hostListText() {
 }
 
 void ExtraSitesDialog::setHostListText(const Text& text) {
+    SHARESEEK_ON_WINDOW_THREAD();
     QString shown = toQString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     hosts_->setPlainText(shown);
@@ -69,6 +72,7 @@ void ExtraSitesDialog::setHostListText(const Text& text) {
 }
 
 void ExtraSitesDialog::close() {
+    SHARESEEK_ON_WINDOW_THREAD();
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include "ui/qt/look.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/result_model.h"
+#include "ui/qt/window_thread.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -225,28 +226,34 @@ void MainWindow::buildMenus() {
 }
 
 QWidget* MainWindow::control(ControlName name) const {
+    SHARESEEK_ON_WINDOW_THREAD();
     const auto found = controls_.find(name);
     return found == controls_.end() ? nullptr : found->second;
 }
 
 QTableView* MainWindow::list(ControlName name) const {
+    SHARESEEK_ON_WINDOW_THREAD();
     return qobject_cast<QTableView*>(control(name));
 }
 
 ResultModel* MainWindow::model(ControlName name) const {
+    SHARESEEK_ON_WINDOW_THREAD();
     const auto found = models_.find(name);
     return found == models_.end() ? nullptr : found->second;
 }
 
 QCheckBox* MainWindow::checkBox(ControlName name) const {
+    SHARESEEK_ON_WINDOW_THREAD();
     return qobject_cast<QCheckBox*>(control(name));
 }
 
 void MainWindow::showPopupMenu() {
+    SHARESEEK_ON_WINDOW_THREAD();
     popupMenu_->popup(QCursor::pos() + QPoint(3, 3));
 }
 
 void MainWindow::repaintRow(ControlName name, int row) {
+    SHARESEEK_ON_WINDOW_THREAD();
     QTableView* view = list(name);
     ResultModel* rows = model(name);
     if (!view || !rows || row < 0 || row >= rows->rows())

@@ -1,6 +1,7 @@
 #include "ui/qt/qt_desktop_services.h"
 
 #include "ui/qt/qt_text.h"
+#include "ui/qt/window_thread.h"
 #include "ui/whole_file.h"
 
 #include <QClipboard>
@@ -27,9 +28,11 @@ QString fileName(const FilePath& path) {
 } // namespace
 
 MessageAnswer QtDesktopServices::showMessage(const Text& message, MessageButtons buttons) {
+    SHARESEEK_ON_WINDOW_THREAD();
     QMessageBox box(QMessageBox::NoIcon, qs(u8"信息："), toQString(message),
                     buttons == MessageButtons::yesNo ? QMessageBox::Yes | QMessageBox::No
                                                      : QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // messages echo addresses and titles from pages
     box.setWindowModality(Qt::ApplicationModal);
     const int answer = box.exec();
     if (buttons == MessageButtons::ok)
@@ -38,6 +41,7 @@ MessageAnswer QtDesktopServices::showMessage(const Text& message, MessageButtons
 }
 
 bool QtDesktopServices::setClipboardText(const Text& text) {
+    SHARESEEK_ON_WINDOW_THREAD();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
@@ -46,6 +50,7 @@ bool QtDesktopServices::setClipboardText(const Text& text) {
 }
 
 void QtDesktopServices::openAddress(const Text& address) {
+    SHARESEEK_ON_WINDOW_THREAD();
     // Read as written, never guessed at as fromUserInput would; and a web address still.
     const QUrl url(toQString(address), QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
@@ -55,6 +60,7 @@ void QtDesktopServices::openAddress(const Text& address) {
 }
 
 void QtDesktopServices::showInFileManager(const FilePath& path) {
+    SHARESEEK_ON_WINDOW_THREAD();
     const QUrl file = QUrl::fromLocalFile(fileName(path));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),

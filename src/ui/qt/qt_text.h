@@ -5,6 +5,7 @@
 #include "text/text.h"
 
 #include <QString>
+#include <QTextDocument>
 
 // Every crossing between our code page 936 texts and Qt's strings, written out.
 namespace shareseek {
@@ -24,6 +25,12 @@ inline Text fromQString(const QString& string) {
 inline QString qs(std::u8string_view utf8) {
     return QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()),
                              static_cast<qsizetype>(utf8.size()));
+}
+
+// A tooltip that shows `text` as it is. Qt reads any tooltip that looks like markup as rich
+// text, so a text from a page or a file that does is escaped into markup showing it plainly.
+inline QString plainToolTip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 } // namespace shareseek

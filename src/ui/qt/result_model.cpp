@@ -1,6 +1,7 @@
 #include "ui/qt/result_model.h"
 
 #include "ui/qt/qt_text.h"
+#include "ui/qt/window_thread.h"
 
 namespace shareseek {
 
@@ -36,6 +37,7 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 int ResultModel::appendRow() {
+    SHARESEEK_ON_WINDOW_THREAD();
     rows_.emplace_back();
     if (!publishTimer_.isActive())
         publishTimer_.start();
@@ -43,6 +45,7 @@ int ResultModel::appendRow() {
 }
 
 void ResultModel::publish() {
+    SHARESEEK_ON_WINDOW_THREAD();
     publishTimer_.stop();
     if (published_ == rows())
         return;
@@ -52,6 +55,7 @@ void ResultModel::publish() {
 }
 
 void ResultModel::setCell(int row, int column, const QString& text) {
+    SHARESEEK_ON_WINDOW_THREAD();
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 3)
         return;
     rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
@@ -62,12 +66,14 @@ void ResultModel::setCell(int row, int column, const QString& text) {
 }
 
 QString ResultModel::cell(int row, int column) const {
+    SHARESEEK_ON_WINDOW_THREAD();
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 3)
         return {};
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
 void ResultModel::clear() {
+    SHARESEEK_ON_WINDOW_THREAD();
     beginResetModel();
     publishTimer_.stop();
     rows_.clear();

@@ -5,6 +5,7 @@
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/status_window.h"
+#include "ui/qt/window_thread.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,6 +23,7 @@ StatusWatcher::StatusWatcher(std::shared_ptr<SearchSession> session, MainWindow&
 StatusWatcher::~StatusWatcher() = default;
 
 void StatusWatcher::openStatusWindow() {
+    SHARESEEK_ON_WINDOW_THREAD();
     statusWindow_->showOutcomes(session_->outcomes()->snapshot());
     statusWindow_->show();
     statusWindow_->raise();
@@ -33,15 +35,16 @@ void StatusWatcher::showOnCheckBoxes(const std::vector<SiteOutcome>& outcomes) {
             continue;
         const Site& site = siteCatalogue()[static_cast<std::size_t>(outcome.siteIndex - 1)];
         if (QCheckBox* box = window_.checkBox(site.checkBox))
-            box->setToolTip(toQString(outcomeText(outcome)));
+            box->setToolTip(plainToolTip(toQString(outcomeText(outcome))));
     }
 }
 
 void StatusWatcher::refresh() {
+    SHARESEEK_ON_WINDOW_THREAD();
     const std::shared_ptr<OutcomeTable> table = session_->outcomes();
     auto* countLabel = qobject_cast<QLabel*>(window_.control(control::标签2));
-    if (table.get() != seen_) { // a new search: the last one's explanation no longer holds
-        seen_ = table.get();
+    if (table->search() != seen_) { // a new search: the last one's explanation no longer holds
+        seen_ = table->search();
         if (countLabel)
             countLabel->setToolTip(QString());
     }
@@ -50,11 +53,11 @@ void StatusWatcher::refresh() {
     if (statusWindow_->isVisible())
         statusWindow_->showOutcomes(outcomes);
     const Text explanation = emptySearchExplanation(outcomes);
-    if (explanation.empty() || told_ == table.get())
+    if (explanation.empty() || told_ == table->search())
         return;
-    told_ = table.get();
+    told_ = table->search();
     if (countLabel)
-        countLabel->setToolTip(toQString(explanation));
+        countLabel->setToolTip(plainToolTip(toQString(explanation)));
     openStatusWindow();
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 
 namespace shareseek {
@@ -36,9 +37,10 @@ private:
     MainWindow& window_;
     std::unique_ptr<StatusWindow> statusWindow_;
     QTimer timer_;
-    // The table last seen, and the one whose empty end was already told.
-    const OutcomeTable* seen_ = nullptr;
-    const OutcomeTable* told_ = nullptr;
+    // The search last seen, and the one whose empty end was already told. Told apart by
+    // their numbers: a new table may well be made where a freed one was.
+    std::uint64_t seen_ = 0;
+    std::uint64_t told_ = 0;
 };
 
 } // namespace shareseek

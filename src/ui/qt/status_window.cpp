@@ -2,6 +2,7 @@
 
 #include "search/outcome_text.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/window_thread.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -41,6 +42,7 @@ StatusWindow::StatusWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void StatusWindow::showOutcomes(const std::vector<SiteOutcome>& outcomes) {
+    SHARESEEK_ON_WINDOW_THREAD();
     table_->setRowCount(static_cast<int>(outcomes.size()));
     for (int row = 0; row < static_cast<int>(outcomes.size()); ++row) {
         const SiteOutcome& outcome = outcomes[static_cast<std::size_t>(row)];
