@@ -2,7 +2,7 @@
 #include "cli/options.h"
 #include "cli/output_formats.h"
 #include "cli/progress.h"
-#include "ui/whole_file.h"
+#include "files/whole_file.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,9 +1,9 @@
 #include "cli/output_formats.h"
 
 #include "cli/terminal_text.h"
+#include "search/export_file.h"
 #include "search/outcome_text.h"
 #include "text/codepage.h"
-#include "ui/result_list_commands.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,59 +110,41 @@ private:
     std::vector<ExportRow> rows_;
 };
 
-// Tab-separated, a header line first, a row a line as it is known. A tab or line break
-// inside a field would cut it, so those are written as spaces.
-class TsvWriter : public RowWriter {
+// A header line first, then a row a line as it is known. TSV and CSV differ only in their
+// separator, their line end and how a field is written.
+class DelimitedWriter : public RowWriter {
 public:
-    TsvWriter(ByteSink sink, bool toTerminal) : sink_(std::move(sink)), toTerminal_(toTerminal) {}
+    using Field = std::function<std::string(const Text&)>;
+    DelimitedWriter(ByteSink sink, std::string separator, std::string lineEnd, Field field)
+        : sink_(std::move(sink)), separator_(std::move(separator)), lineEnd_(std::move(lineEnd)),
+          field_(std::move(field)) {}
     bool row(const Row& row) override {
-        if (!headerWritten_ && !sink_("n\tsite\ttitle\taddress\n"))
+        if (!headerWritten_ && !sink_(header()))
             return false;
         headerWritten_ = true;
-        return sink_(std::to_string(row.number) + "\t" + field(row.site) + "\t" + field(row.title) +
-                     "\t" + field(row.address) + "\n");
+        return sink_(std::to_string(row.number) + separator_ + field_(row.site) + separator_ +
+                     field_(row.title) + separator_ + field_(row.address) + lineEnd_);
     }
-    bool end(const std::vector<SiteOutcome>&) override {
-        return headerWritten_ || sink_("n\tsite\ttitle\taddress\n");
-    }
+    bool end(const std::vector<SiteOutcome>&) override { return headerWritten_ || sink_(header()); }
 
 private:
-    std::string field(const Text& text) const {
-        if (toTerminal_)
-            return forTerminal(text);
-        std::string out = utf8(text);
-        for (char& c : out)
-            if (c == '\t' || c == '\n' || c == '\r')
-                c = ' ';
-        return out;
+    std::string header() const {
+        return "n" + separator_ + "site" + separator_ + "title" + separator_ + "address" + lineEnd_;
     }
     ByteSink sink_;
-    bool toTerminal_;
+    std::string separator_, lineEnd_;
+    Field field_;
     bool headerWritten_ = false;
 };
 
-class CsvWriter : public RowWriter {
-public:
-    CsvWriter(ByteSink sink, bool toTerminal) : sink_(std::move(sink)), toTerminal_(toTerminal) {}
-    bool row(const Row& row) override {
-        if (!headerWritten_ && !sink_("n,site,title,address\r\n"))
-            return false;
-        headerWritten_ = true;
-        return sink_(std::to_string(row.number) + "," + field(row.site) + "," + field(row.title) +
-                     "," + field(row.address) + "\r\n");
-    }
-    bool end(const std::vector<SiteOutcome>&) override {
-        return headerWritten_ || sink_("n,site,title,address\r\n");
-    }
-
-private:
-    std::string field(const Text& text) const {
-        return csvField(toTerminal_ ? forTerminal(text) : utf8(text));
-    }
-    ByteSink sink_;
-    bool toTerminal_;
-    bool headerWritten_ = false;
-};
+// A tab or line break inside a TSV field would cut it, so those are written as spaces.
+std::string tsvField(const Text& text) {
+    std::string out = utf8(text);
+    for (char& c : out)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return out;
+}
 
 class JsonWriter : public RowWriter {
 public:
@@ -225,9 +207,13 @@ std::unique_ptr<RowWriter> makeRowWriter(Format format, const Text& keyword, Byt
     case Format::text:
         return std::make_unique<TextWriter>(std::move(sink), toTerminal);
     case Format::tsv:
-        return std::make_unique<TsvWriter>(std::move(sink), toTerminal);
+        return std::make_unique<DelimitedWriter>(std::move(sink), "\t", "\n",
+                                                 toTerminal ? forTerminal : tsvField);
     case Format::csv:
-        return std::make_unique<CsvWriter>(std::move(sink), toTerminal);
+        return std::make_unique<DelimitedWriter>(
+            std::move(sink), ",", "\r\n", [toTerminal](const Text& text) {
+                return csvField(toTerminal ? forTerminal(text) : utf8(text));
+            });
     case Format::json:
         return std::make_unique<JsonWriter>(keyword, std::move(sink));
     case Format::ndjson:

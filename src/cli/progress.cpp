@@ -16,11 +16,7 @@ void writeError(const std::string& text) {
 }
 
 std::string seconds(std::chrono::milliseconds elapsed) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%lld.%lld s",
-                  static_cast<long long>(elapsed.count() / 1000),
-                  static_cast<long long>(elapsed.count() % 1000 / 100));
-    return buffer;
+    return secondsText(elapsed).bytes() + " s";
 }
 
 // A column of `width` terminal cells; a Chinese character takes two.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "files/file_path.h"
 #include "text/text.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 
 // What the program asks of the desktop beyond its own window: message boxes, the clipboard,
@@ -11,8 +11,6 @@
 // Texts are code page 936. File paths are the platform's own bytes (UTF-8 on Linux), never
 // converted: only the names the program makes from its texts are, each on its own.
 namespace shareseek {
-
-using FilePath = std::filesystem::path;
 
 enum class MessageButtons { ok, yesNo };
 enum class MessageAnswer { ok, yes, no };

@@ -49,9 +49,13 @@ constexpr Part summaryParts[] = {
 
 } // namespace
 
-Text elapsedText(std::chrono::milliseconds elapsed) {
+Text secondsText(std::chrono::milliseconds elapsed) {
     const long long tenths = (elapsed.count() + 50) / 100;
-    return decimalText(tenths / 10) + Text(".") + decimalText(tenths % 10) + literal(u8" 秒");
+    return decimalText(tenths / 10) + Text(".") + decimalText(tenths % 10);
+}
+
+Text elapsedText(std::chrono::milliseconds elapsed) {
+    return secondsText(elapsed) + literal(u8" 秒");
 }
 
 Text endText(const SiteOutcome& outcome) {

@@ -8,7 +8,9 @@
 // The per-site outcomes in the user's words.
 namespace shareseek {
 
-// "0.9 秒": tenths of a second, whatever the locale.
+// "0.9": seconds to the nearest tenth, whatever the locale.
+Text secondsText(std::chrono::milliseconds elapsed);
+// "0.9 秒"
 Text elapsedText(std::chrono::milliseconds elapsed);
 
 // How the site's search ended, or that it still runs: "没有下一页", "网络错误：…" ...

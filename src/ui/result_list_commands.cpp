@@ -1,12 +1,12 @@
 #include "ui/result_list_commands.h"
 
+#include "files/run_directory.h"
 #include "search/endpoints.h"
 #include "search/row_count.h"
 #include "text/codepage.h"
 #include "text/numbers.h"
 #include "text/text_ops.h"
 #include "ui/open_address.h"
-#include "ui/run_directory.h"
 
 namespace shareseek {
 
@@ -20,13 +20,6 @@ std::vector<ExportRow> rowsOf(Controls& controls, ControlName list) {
     for (int row = 0; row < count; ++row)
         rows.push_back({controls.cell(list, row, 1), controls.cell(list, row, 2)});
     return rows;
-}
-
-void appendRows(const std::vector<ExportRow>& rows, Text& out) {
-    const Text between = spaceRun(6);
-    const Text end("\r\n\r\n");
-    for (const ExportRow& row : rows)
-        out += row.title + between + row.address + end;
 }
 
 // A keyword that would make the export file land outside the run directory: one with a
@@ -63,14 +56,6 @@ void ResultListCommands::copyAddress() {
 }
 void ResultListCommands::copyTitle() {
     copyCell(1);
-}
-
-Text exportText(const std::vector<ExportRow>& all, const std::vector<ExportRow>& filtered) {
-    Text out;
-    appendRows(all, out);
-    out += literal(u8"筛选后：\r\n\r\n");
-    appendRows(filtered, out);
-    return out;
 }
 
 Text exportText(Controls& controls) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "files/user_files.h"
 #include "seams/controls.h"
 #include "seams/desktop_services.h"
-#include "ui/user_files.h"
+#include "search/export_file.h"
 
 #include <string>
 #include <vector>
@@ -39,14 +40,7 @@ private:
     std::string forumHost_;
 };
 
-// The export text: every row of the full list, then "筛选后：", then every filtered row.
+// The export text (see export_file.h) of every row of the full list and every filtered row.
 Text exportText(Controls& controls);
-
-struct ExportRow {
-    Text title;
-    Text address;
-};
-// The same form from rows in hand.
-Text exportText(const std::vector<ExportRow>& all, const std::vector<ExportRow>& filtered);
 
 } // namespace shareseek

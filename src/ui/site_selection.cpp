@@ -1,8 +1,8 @@
 #include "ui/site_selection.h"
 
+#include "files/run_directory.h"
 #include "text/codepage.h"
 #include "text/text_ops.h"
-#include "ui/run_directory.h"
 
 namespace shareseek {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "files/user_files.h"
 #include "seams/controls.h"
 #include "seams/desktop_services.h"
 #include "search/search_session.h"
-#include "ui/user_files.h"
 
 #include <memory>
 

@@ -44,8 +44,10 @@ struct ExchangeStatus {
     }
 };
 
-// The parameters of one exchange; the in/out ones hold the results on return.
-struct HttpExchange {
+// The parameters of one exchange, as the system defines them: what to ask and how, and, in
+// the in/out and out ones, what came back. Each hop is asked with a request of its own
+// (see transfer.h).
+struct ExchangeParameters {
     Text address;
     // 1 sends "POST", any other value "GET"; a body is sent whenever it is not 0.
     int method = 0;
@@ -77,7 +79,7 @@ struct HttpExchange {
 
 // Performs the exchange and returns the response body as received; the empty buffer when
 // the exchange failed. Never throws.
-Bytes performExchange(HttpExchange& exchange, const HttpLimits& limits = HttpLimits{});
+Bytes performExchange(ExchangeParameters& exchange, const HttpLimits& limits = HttpLimits{});
 
 // A GET of `address` with every other parameter omitted, as the search workers make it.
 Bytes fetch(const Text& address, const HttpLimits& limits = HttpLimits{});

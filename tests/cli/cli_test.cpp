@@ -4,11 +4,11 @@
 #include "cli_process.h"
 
 #include "fake_engine/fake_search_engine.h"
+#include "files/whole_file.h"
+#include "search/export_file.h"
 #include "search/site_catalogue.h"
 #include "support/text_printing.h"
 #include "text/codepage.h"
-#include "ui/result_list_commands.h"
-#include "ui/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
-#include "ui/user_files.h"
+#include "files/user_files.h"
 
+#include "files/whole_file.h"
 #include "ui/result_list_commands.h"
 #include "ui/site_selection.h"
 #include "ui/startup.h"
-#include "ui/whole_file.h"
 
 #include "fake_engine/loopback_server.h"
 #include "support/fake_controls.h"

@@ -1,4 +1,4 @@
-#include "ui/whole_file.h"
+#include "files/whole_file.h"
 
 #include "ui/result_list_commands.h"
 #include "ui/site_selection.h"

@@ -121,7 +121,7 @@ TEST(HttpExchange, SendsTheCallersHeadersWithoutDuplicates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CaptureServer server;
-        HttpExchange exchange{
+        ExchangeParameters exchange{
             .address = T(server.url("/p")), .cookieText = c.cookie, .extraHeaders = T(c.extra)};
         performExchange(exchange);
         const std::string head = headOf(server.lastRequest());
@@ -135,14 +135,15 @@ TEST(HttpExchange, SendsTheCallersHeadersWithoutDuplicates) {
 
 TEST(HttpExchange, MethodsAndBodies) {
     CaptureServer server;
-    HttpExchange post{.address = T(server.url("/form")), .method = 1, .formText = T("a=1&b=2")};
+    ExchangeParameters post{
+        .address = T(server.url("/form")), .method = 1, .formText = T("a=1&b=2")};
     performExchange(post);
     std::string request = server.lastRequest();
     EXPECT_TRUE(request.starts_with("POST /form HTTP/1.1\r\n")) << request;
     EXPECT_TRUE(request.ends_with("\r\n\r\na=1&b=2")) << request;
     EXPECT_EQ(post.bodyBytes, "a=1&b=2");
 
-    HttpExchange getWithBody{
+    ExchangeParameters getWithBody{
         .address = T(server.url("/g")), .method = 2, .bodyBytes = Bytes("x\0y", 3)};
     performExchange(getWithBody);
     request = server.lastRequest();
@@ -152,7 +153,7 @@ TEST(HttpExchange, MethodsAndBodies) {
 
 TEST(HttpExchange, ReturnsTheCompleteHeaderTextAndRawResponseHeaders) {
     CaptureServer server(httpResponse("body", "X-Test: 1\r\n"));
-    HttpExchange exchange{.address = T(server.url("/h"))};
+    ExchangeParameters exchange{.address = T(server.url("/h"))};
     EXPECT_EQ(performExchange(exchange), "body");
     EXPECT_EQ(exchange.extraHeaders, T("Referer: " + server.url("/h") +
                                        "\r\nAccept: */*\r\nAccept-Language: zh-cn\r\nContent-Type: "
@@ -162,14 +163,14 @@ TEST(HttpExchange, ReturnsTheCompleteHeaderTextAndRawResponseHeaders) {
     // No Location line: an empty redirect target receives the raw headers.
     EXPECT_EQ(exchange.redirectTarget, exchange.rawHeaders);
 
-    HttpExchange kept{.address = T(server.url("/h")), .redirectTarget = T("keep")};
+    ExchangeParameters kept{.address = T(server.url("/h")), .redirectTarget = T("keep")};
     performExchange(kept);
     EXPECT_EQ(kept.redirectTarget, T("keep"));
 }
 
 TEST(HttpExchange, HeadersOfFiveThousandBytesOrMoreReadAsBlanks) {
     CaptureServer server(httpResponse("b", "X-Big: " + std::string(5000, 'x') + "\r\n"));
-    HttpExchange exchange{.address = T(server.url("/"))};
+    ExchangeParameters exchange{.address = T(server.url("/"))};
     EXPECT_EQ(performExchange(exchange), "b");
     EXPECT_EQ(exchange.rawHeaders, T(std::string(5000, ' ')));
     EXPECT_EQ(exchange.redirectTarget, T(std::string(5000, ' ')));
@@ -180,13 +181,13 @@ TEST(HttpExchange, GoesThroughTheProxyOnlyWhenOneIsSupplied) {
     CaptureServer proxy(httpResponse("proxied"));
     const std::string address = target.url("/p?q=1");
 
-    HttpExchange viaProxy{.address = T(address), .proxyAddress = T(proxy.hostAndPort())};
+    ExchangeParameters viaProxy{.address = T(address), .proxyAddress = T(proxy.hostAndPort())};
     EXPECT_EQ(performExchange(viaProxy), "proxied");
     EXPECT_TRUE(proxy.lastRequest().starts_with("GET " + address + " HTTP/1.1\r\n"))
         << proxy.lastRequest();
     EXPECT_TRUE(target.requests().empty());
 
-    HttpExchange direct{.address = T(address)};
+    ExchangeParameters direct{.address = T(address)};
     EXPECT_EQ(performExchange(direct), "direct");
     EXPECT_EQ(proxy.requests().size(), 1u);
     EXPECT_TRUE(target.lastRequest().starts_with("GET /p?q=1 HTTP/1.1\r\n"));
@@ -196,18 +197,18 @@ TEST(HttpExchange, FollowsRedirectsUnlessToldNotTo) {
     CaptureServer final(httpResponse("final page"));
     CaptureServer redirecting(
         httpResponse("moved", "Location: " + final.url("/end") + "\r\n", "302 Found"));
-    HttpExchange followed{.address = T(redirecting.url("/start"))};
+    ExchangeParameters followed{.address = T(redirecting.url("/start"))};
     EXPECT_EQ(performExchange(followed), "final page");
     EXPECT_TRUE(followed.rawHeaders.view().starts_with("HTTP/1.1 200 OK\r\n"));
 
-    HttpExchange held{.address = T(redirecting.url("/start")), .noRedirect = true};
+    ExchangeParameters held{.address = T(redirecting.url("/start")), .noRedirect = true};
     EXPECT_EQ(performExchange(held), "moved");
     EXPECT_EQ(held.redirectTarget, T(final.url("/end")));
     EXPECT_EQ(final.requests().size(), 1u);
 
     CaptureServer contentLocation(
         httpResponse("x", "Location: /a\r\nContent-Location: /b\r\n", "200 OK"));
-    HttpExchange later{.address = T(contentLocation.url("/"))};
+    ExchangeParameters later{.address = T(contentLocation.url("/"))};
     // The redirect target takes any line holding "Location:" (defined so on purpose); a 200
     // is followed nowhere all the same.
     EXPECT_EQ(performExchange(later), "x");
@@ -316,7 +317,8 @@ TEST(HttpExchange, EachRedirectHopAsksForItsOwnAddress) {
 TEST(HttpExchange, ARedirectThroughTheProxyNamesTheNewAddress) {
     MovingServer proxy(MovingServer::Moves{{"/s", "/r/s"}});
     const std::string origin = "http://127.0.0.1:9"; // never connected to: the proxy answers
-    HttpExchange exchange{.address = T(origin + "/s?wd=x"), .proxyAddress = T(proxy.hostAndPort())};
+    ExchangeParameters exchange{.address = T(origin + "/s?wd=x"),
+                                .proxyAddress = T(proxy.hostAndPort())};
     EXPECT_EQ(performExchange(exchange), "page of /r/s");
     EXPECT_EQ(proxy.requestLines(), (std::vector<std::string>{"GET " + origin + "/s?wd=x HTTP/1.1",
                                                               "GET " + origin + "/r/s HTTP/1.1"}));
@@ -332,7 +334,7 @@ TEST(HttpExchange, TheCallersCookiesStayWithTheirHostOnARedirect) {
     MovingServer first(MovingServer::Moves{{"/same", "/there"}, {"/away", otherAddress}});
     for (const char* start : {"/same", "/away"}) {
         SCOPED_TRACE(start);
-        HttpExchange exchange{.address = T(first.url(start)), .cookieText = T("sid=1")};
+        ExchangeParameters exchange{.address = T(first.url(start)), .cookieText = T("sid=1")};
         performExchange(exchange);
     }
     const std::vector<std::string> firstLines = first.requestHeads();
@@ -385,7 +387,7 @@ TEST(HttpExchange, AProxyForEveryHopCarriesTheHttpsHopsToo) {
 
 TEST(HttpExchange, ASeeOtherRedirectOfAPostAsksWithGet) {
     MovingServer server(MovingServer::Moves{{"/form", "/done"}}, "303 See Other");
-    HttpExchange post{.address = T(server.url("/form")), .method = 1, .formText = T("a=1")};
+    ExchangeParameters post{.address = T(server.url("/form")), .method = 1, .formText = T("a=1")};
     EXPECT_EQ(performExchange(post), "page of /done");
     EXPECT_EQ(server.requestLines(),
               (std::vector<std::string>{"POST /form HTTP/1.1", "GET /done HTTP/1.1"}));
@@ -393,7 +395,7 @@ TEST(HttpExchange, ASeeOtherRedirectOfAPostAsksWithGet) {
 
 TEST(HttpExchange, CollectsAndMergesReceivedCookies) {
     CaptureServer server(httpResponse("c", "Set-Cookie: sid=abc; Path=/\r\nSet-Cookie: flag\r\n"));
-    HttpExchange exchange{.address = T(server.url("/")), .cookieText = T("")};
+    ExchangeParameters exchange{.address = T(server.url("/")), .cookieText = T("")};
     performExchange(exchange);
     EXPECT_EQ(exchange.receivedCookies, T("sid=abc;")); // spaces dropped by the merge
     // The line without ";" gave an empty item, which the merge drops at the end.
@@ -428,7 +430,7 @@ TEST(HttpExchange, FailuresGiveAnEmptyBodyWithinTheLimits) {
     });
 
     const auto start = std::chrono::steady_clock::now();
-    HttpExchange stalled{.address = T(silent.url("/"))};
+    ExchangeParameters stalled{.address = T(silent.url("/"))};
     EXPECT_EQ(performExchange(stalled, shortLimits), "");
     EXPECT_EQ(stalled.rawHeaders, T(std::string(5000, ' ')));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
@@ -446,7 +448,7 @@ TEST(HttpExchange, FailuresGiveAnEmptyBodyWithinTheLimits) {
     LoopbackServer closed([](Connection&) {});
     const int port = closed.port();
     closed.stop();
-    HttpExchange refused{.address = T("http://127.0.0.1:" + std::to_string(port) + "/")};
+    ExchangeParameters refused{.address = T("http://127.0.0.1:" + std::to_string(port) + "/")};
     EXPECT_EQ(performExchange(refused, shortLimits), "");
     EXPECT_EQ(refused.status.httpStatus, 0);
     EXPECT_FALSE(refused.status.error.empty());
@@ -475,7 +477,7 @@ TEST(HttpExchange, KeepsTheReasonBesideTheResult) {
 }
 
 TEST(HttpExchange, AnAddressWithNoHostTouchesNothing) {
-    HttpExchange exchange{.address = T("http:///nothing"), .extraHeaders = T("X: 1")};
+    ExchangeParameters exchange{.address = T("http:///nothing"), .extraHeaders = T("X: 1")};
     EXPECT_EQ(performExchange(exchange), "");
     EXPECT_EQ(exchange.extraHeaders, T("X: 1"));
     EXPECT_EQ(exchange.rawHeaders, T(""));
@@ -484,7 +486,7 @@ TEST(HttpExchange, AnAddressWithNoHostTouchesNothing) {
 TEST(HttpExchange, ControlCharactersInTheAddressCannotInjectHeaderLines) {
     CaptureServer server;
     const std::string address = server.url("/s?wd=site%3A a.com\r\nX-Evil: 1\nX-Bad: 2\x7F");
-    HttpExchange exchange{.address = T(address)};
+    ExchangeParameters exchange{.address = T(address)};
     performExchange(exchange);
     const std::string request = server.lastRequest();
     EXPECT_TRUE(request.starts_with("GET /s?wd=site%3A%20a.com%0D%0AX-Evil:%201%0AX-Bad:%202%7F "))

@@ -1,14 +1,14 @@
 #include "ui/qt/program.h"
 
+#include "files/run_directory.h"
+#include "files/user_files.h"
 #include "ui/qt/look.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_desktop_services.h"
 #include "ui/qt/qt_skin_library.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/shell.h"
-#include "ui/run_directory.h"
 #include "ui/startup.h"
-#include "ui/user_files.h"
 
 #include <QApplication>
 

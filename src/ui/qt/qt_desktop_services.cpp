@@ -1,8 +1,9 @@
 #include "ui/qt/qt_desktop_services.h"
 
+#include "files/whole_file.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/window_thread.h"
-#include "ui/whole_file.h"
+#include "web/address.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -51,12 +52,10 @@ bool QtDesktopServices::setClipboardText(const Text& text) {
 
 void QtDesktopServices::openAddress(const Text& address) {
     SHARESEEK_ON_WINDOW_THREAD();
-    // Read as written, never guessed at as fromUserInput would; and a web address still.
-    const QUrl url(toQString(address), QUrl::TolerantMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && !url.host().isEmpty() &&
-        (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")))
-        QDesktopServices::openUrl(url);
+    // The one rule of what may be opened; the address is read as written, never guessed at
+    // as fromUserInput would.
+    if (isWebAddress(address))
+        QDesktopServices::openUrl(QUrl(toQString(address), QUrl::TolerantMode));
 }
 
 void QtDesktopServices::showInFileManager(const FilePath& path) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "files/user_files.h"
 #include "search/dispatch.h"
 #include "search/search_session.h"
 #include "ui/result_list_commands.h"
 #include "ui/site_selection.h"
-#include "ui/user_files.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/whole_file.h"
+#include "files/whole_file.h"
 
 #include "text/percent_encoding.h"
 

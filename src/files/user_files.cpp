@@ -1,6 +1,6 @@
-#include "ui/user_files.h"
+#include "files/user_files.h"
 
-#include "ui/whole_file.h"
+#include "files/whole_file.h"
 
 #include <cstdlib>
 

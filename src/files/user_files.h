@@ -1,6 +1,6 @@
 #pragma once
 
-#include "seams/desktop_services.h"
+#include "files/file_path.h"
 
 #include <functional>
 #include <optional>

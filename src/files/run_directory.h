@@ -1,6 +1,6 @@
 #pragma once
 
-#include "seams/desktop_services.h"
+#include "files/file_path.h"
 #include "text/text.h"
 
 // Files the program keeps in its run directory. The directory is a path of the platform's

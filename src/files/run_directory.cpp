@@ -1,4 +1,4 @@
-#include "ui/run_directory.h"
+#include "files/run_directory.h"
 
 #include "text/codepage.h"
 

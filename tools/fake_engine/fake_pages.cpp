@@ -1,0 +1,159 @@
+#include "fake_engine/fake_pages.h"
+
+namespace shareseek::fake {
+namespace {
+
+// Markup that stands between results on a real page: short lines of ASCII with a little
+// Chinese, repeated to the size asked for.
+std::string padding(std::size_t bytes) {
+    static const std::string block =
+        "<div class=\"c-gap-top-small\"><span class=\"c-color-gray2\">\xE7\xBD\x91\xE7\x9B\x98"
+        "\xE8\xB5\x84\xE6\xBA\x90 2026-12-01</span></div>\n"
+        "<script>var s_session={\"logId\":\"3921\",\"seqId\":\"3922\",\"sessionId\":\"\"};"
+        "</script>\n"
+        "<style>.c-container{width:538px;font-size:13px;line-height:1.54}</style>\n";
+    std::string out;
+    out.reserve(bytes + block.size());
+    while (out.size() < bytes)
+        out += block;
+    return out;
+}
+
+std::string resultBlock(const PageContent& content, int number) {
+    // The indentation of the engine's result links, byte for byte.
+    const std::string layout = content.otherLayout ? "\"\n\t\t\n\t             target=\"_blank\"\n"
+                                                     "        \t\t\n\t\t>"
+                                                   : "\"\n\t\t\n\t\t            target=\"_blank\"\n"
+                                                     "        \t\t\n\t\t>";
+    return "<div class=\"result c-container\" id=\"" + std::to_string(number + 1) +
+           "\"><h3 class=\"t\"><a\n data-click=\"{'F':'778317EA'}\"\n href=\"" +
+           (content.hitAddress.empty() ? fakeHitAddress(content.shareHost, number)
+                                       : content.hitAddress) +
+           layout +
+           (content.hitTitle.empty() ? fakeHitTitle(content.shareHost, content.keyword, number)
+                                     : content.hitTitle) +
+           "</a></h3><div class=\"c-abstract\">\xE5\x88\x86\xE4\xBA\xAB\xE6\x96\x87\xE4\xBB\xB6 "
+           "<em>" +
+           content.keyword + "</em> \xE4\xB8\x8B\xE8\xBD\xBD</div></div>\n";
+}
+
+} // namespace
+
+std::string fakeHitTitle(const std::string& shareHost, const std::string& keyword, int number) {
+    return "<em>" + keyword + "</em> \xE8\xB5\x84\xE6\xBA\x90 " + std::to_string(number + 1) +
+           " - " + shareHost;
+}
+
+std::string fakeHitAddress(const std::string& shareHost, int number) {
+    return "http://www.baidu.com/link?url=" + shareHost + "-" + std::to_string(number + 1);
+}
+
+std::string renderResultsPage(const PageContent& content) {
+    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
+                       content.keyword + "</title></head>\n<body>\n<div id=\"content_left\">\n";
+    const std::size_t slices = static_cast<std::size_t>(content.hits) + 1;
+    for (int i = 0; i < content.hits; ++i) {
+        page += padding(content.paddingBytes / slices);
+        page += resultBlock(content, content.pageOffset + i);
+    }
+    page += padding(content.paddingBytes / slices);
+    page += "</div>\n<div id=\"page\"><strong><span class=\"pc\">1</span></strong>\n";
+    if (content.nextPage)
+        page += "<a href=\"/s?pn=" + std::to_string(content.pageOffset + 50) +
+                "\" class=\"n\">\xE4\xB8\x8B\xE4\xB8\x80\xE9\xA1\xB5&gt;</a>\n";
+    page += "</div>\n</body></html>\n";
+    return page;
+}
+
+std::string fakeTodaysTitleHtml(const std::string& shareHost, const std::string& keyword,
+                                int number) {
+    return "<em>" + keyword + "</em>\n   \xE8\xB5\x84\xE6\xBA\x90 " + std::to_string(number + 1) +
+           " - <span class=\"c-title-host\">" + shareHost +
+           "</span> &amp; \xE5\x88\x86\xE4\xBA\xAB &quot;&#x4E2D;&#25991;&quot;";
+}
+
+std::string fakeTodaysTitle(const std::string& shareHost, const std::string& keyword, int number) {
+    return keyword + " \xE8\xB5\x84\xE6\xBA\x90 " + std::to_string(number + 1) + " - " + shareHost +
+           " & \xE5\x88\x86\xE4\xBA\xAB \"\xE4\xB8\xAD\xE6\x96\x87\"";
+}
+
+namespace {
+
+// Links that stand around the hits on today's pages: the navigation, related searches, the
+// footer. Each its own address, so that nothing can mistake one for another.
+std::string otherLinks(int count, int salt) {
+    std::string out = "<div class=\"s_tab\" id=\"s_tab\">";
+    for (int i = 0; i < count; ++i)
+        out += "<a href=\"http://www.baidu.com/s?rsv_dl=" + std::to_string(salt * 1000 + i) +
+               "&amp;tn=news\" class=\"s-tab-item\">\xE8\xB5\x84\xE8\xAE\xAF</a>\n";
+    return out + "</div>\n";
+}
+
+// One hit of today's layout; its link's attributes come in one of three orders.
+std::string todaysBlock(const PageContent& content, int number) {
+    const std::string address = fakeHitAddress(content.shareHost, number);
+    const std::string title = fakeTodaysTitleHtml(content.shareHost, content.keyword, number);
+    static const char* const links[] = {
+        "<a href=\"%A\" target=\"_blank\" data-click=\"{'F':'778717EA'}\">",
+        "<a\n   data-click='{\"F\":\"1\"}'\n   target=\"_blank\"\n   href='%A'\n>",
+        "<A target=_blank HREF=\"%A\" class=\"\">",
+    };
+    std::string link = links[number % 3];
+    link.replace(link.find("%A"), 2, address);
+    return "<div class=\"result c-container xpath-log new-pmd\" srcid=\"1599\" id=\"" +
+           std::to_string(number + 1) + "\" tpl=\"se_com_default\" mu=\"http://" +
+           content.shareHost + "/s/" + std::to_string(number + 1) +
+           "\" data-op=\"{'y':'F7F9EDF7'}\">\n  <div class=\"c-container\">\n    <h3 "
+           "class=\"c-title t t tts-title\">" +
+           link + title + "</a></h3>\n    <div class=\"c-abstract\">" + "<a href=\"http://" +
+           content.shareHost + "/\">" + content.shareHost + "</a> <em>" + content.keyword +
+           "</em> \xE4\xB8\x8B\xE8\xBD\xBD</div>\n  </div>\n</div>\n";
+}
+
+} // namespace
+
+std::string renderTodaysPage(const PageContent& content) {
+    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
+                       content.keyword +
+                       "_\xE7\x99\xBE\xE5\xBA\xA6\xE6\x90\x9C\xE7\xB4\xA2</title></head>\n"
+                       "<body>\n<div id=\"head\">" +
+                       otherLinks(120, 1) +
+                       "</div>\n"
+                       "<div id=\"content_left\">\n";
+    for (int i = 0; i < content.hits; ++i) {
+        page += todaysBlock(content, content.pageOffset + i);
+        page += otherLinks(4, i + 2);
+    }
+    page += "</div>\n<div id=\"rs\"><h3>\xE7\x9B\xB8\xE5\x85\xB3\xE6\x90\x9C\xE7\xB4\xA2</h3>" +
+            otherLinks(10, 999) + "</div>\n<div id=\"page\">\n";
+    if (content.nextPage)
+        page += "<a href=\"/s?pn=" + std::to_string(content.pageOffset + 50) +
+                "&amp;rn=50\" class=\"n\">\xE4\xB8\x8B\xE4\xB8\x80\xE9\xA1\xB5 &gt;</a>\n";
+    page += "</div>\n<div id=\"foot\">" + otherLinks(60, 3) + "</div>\n</body></html>\n";
+    return page;
+}
+
+std::string renderVerificationPage(const std::string& title) {
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title>"
+           "</head>\n<body><div class=\"timeout\"><div class=\"timeout-img\"></div>"
+           "<p class=\"timeout-feedback\">\xE7\xBD\x91\xE7\xBB\x9C\xE4\xB8\x8D\xE7\xBB\x99"
+           "\xE5\x8A\x9B\xEF\xBC\x8C\xE8\xAF\xB7\xE7\xA8\x8D\xE5\x90\x8E\xE9\x87\x8D\xE8\xAF\x95"
+           "</p><a "
+           "href=\"https://www.baidu.com/\">\xE8\xBF\x94\xE5\x9B\x9E\xE9\xA6\x96\xE9\xA1\xB5</a>"
+           "</div></body></html>\n";
+}
+
+std::string renderUnendedReferencesPage(const std::string& shareHost) {
+    return "<html><body><div id=\"content_left\"><h3 class=\"t\"><a href=\"http://" + shareHost +
+           "/s/1\">" + std::string(8u * 1024 * 1024, '&') + "</a></h3></div></body></html>";
+}
+
+std::string renderVerificationPageWithHits(const std::string& shareHost) {
+    std::string page = renderVerificationPage();
+    page.insert(page.find("</body>"),
+                "<h3><a href=\"http://" + shareHost + "/s/1\">" + shareHost + "</a></h3>");
+    return page;
+}
+
+} // namespace shareseek::fake

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The fake engine's pages, in its own bytes: results pages in the fixed layout and in today's,
+// the verification page, and the hostile pages the tests serve. Apart from the server and its
+// gates, so that a test or a benchmark can render a page without serving it.
+namespace shareseek::fake {
+
+// The content of one results page, in the layout of the real engine.
+struct PageContent {
+    std::string shareHost;
+    std::string keyword; // UTF-8
+    int pageOffset = 0;
+    int hits = 0;
+    bool nextPage = false;
+    std::size_t paddingBytes = 0; // markup around the results, as real pages carry
+    bool otherLayout = false;
+    std::string hitAddress; // when set, every hit's address
+    std::string hitTitle;   // when set, every hit's title
+};
+
+// The title (UTF-8, with the keyword wrapped in <em> and </em>) and address of hit `number`
+// (from 0, counted across pages) of a host and keyword.
+std::string fakeHitTitle(const std::string& shareHost, const std::string& keyword, int number);
+std::string fakeHitAddress(const std::string& shareHost, int number);
+// The title of hit `number` on today's layout, as the page writes it (tags, references and
+// line breaks in it), and as a reader should give it (UTF-8).
+std::string fakeTodaysTitleHtml(const std::string& shareHost, const std::string& keyword,
+                                int number);
+std::string fakeTodaysTitle(const std::string& shareHost, const std::string& keyword, int number);
+
+std::string renderResultsPage(const PageContent& content);
+// The same content in today's layout: every hit a block whose heading holds its link, with
+// "<em>" and character references in the title, attributes in varied order, and many other
+// links around.
+std::string renderTodaysPage(const PageContent& content);
+// The page the engine shows a client it takes for a robot, titled "百度安全验证" or `title`
+// (UTF-8, written as it stands).
+std::string renderVerificationPage(
+    const std::string& title =
+        "\xE7\x99\xBE\xE5\xBA\xA6\xE5\xAE\x89\xE5\x85\xA8\xE9\xAA\x8C\xE8\xAF\x81");
+// The verification page with a heading and a link in it, as a portal's page might hold.
+std::string renderVerificationPageWithHits(const std::string& shareHost);
+// One hit whose title is 8 MB of '&', no character reference ever ended.
+std::string renderUnendedReferencesPage(const std::string& shareHost);
+
+} // namespace shareseek::fake
