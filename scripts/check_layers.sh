@@ -10,11 +10,12 @@ declare -A allowed=(
     [files]="text files"
     [web]="text web"
     [seams]="text files seams"
-    [search]="text files web seams search"
-    [ui]="text files web seams search ui"
-    [ui/qt]="text files web seams search ui ui/qt"
-    [cli]="text files web seams search cli"
-    [app]="text files web seams search ui ui/qt app"
+    [shares]="text web shares"
+    [search]="text files web seams shares search"
+    [ui]="text files web seams shares search ui"
+    [ui/qt]="text files web seams shares search ui ui/qt"
+    [cli]="text files web seams shares search cli"
+    [app]="text files web seams shares search ui ui/qt app"
 )
 
 status=0
