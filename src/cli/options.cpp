@@ -3,6 +3,7 @@
 #include "search/endpoints.h"
 #include "search/search_session.h"
 #include "search/site_catalogue.h"
+#include "shares/share_services.h"
 #include "text/codepage.h"
 #include "text/text_ops.h"
 
@@ -32,6 +33,14 @@ constexpr const char* footer =
     "\n"
     "Exit status: 0 rows were found; 1 no row, and every site answered; 3 no row, and at least\n"
     "one site failed (verification or network); 2 a usage error.";
+
+// "baidu, aliyun, quark, ...": what --kind takes.
+std::string kindNames() {
+    std::string names;
+    for (const ShareService& service : shareServices())
+        names += (names.empty() ? "" : ", ") + std::string(service.name);
+    return names;
+}
 
 Exit usageError(const std::string& what) {
     return {"shareseek-cli: " + what +
@@ -78,7 +87,13 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     app.add_option("-f,--format", format, "text (the export file's form), tsv, csv, json, ndjson");
     app.add_option("-o,--output", options.output, "write there (default: standard output)");
     app.add_flag("--dedupe", options.plan.dedupe,
-                 "leave out a row whose address was already given");
+                 "leave out a row of a share already given (the same service and share), or "
+                 "of an address already given");
+    std::vector<std::string> kinds;
+    app.add_option("--kind", kinds,
+                   "keep only rows of these share services: " + kindNames() +
+                       " (comma-separated or repeated)")
+        ->delimiter(',');
     app.add_option("--engine", engine, "the search engine's host[:port] (default: the real one)");
     app.add_option("--timeout", timeout, "seconds one page may take at most");
     app.add_option("--proxy", proxy,
@@ -137,6 +152,12 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     }
     if (!proxy.empty())
         options.plan.proxyAddress = Text(proxy);
+    for (const std::string& name : kinds) {
+        const ShareService* service = serviceNamed(name);
+        if (!service)
+            return usageError("no such share service: " + name + " (" + kindNames() + ")");
+        options.plan.kinds.insert(service->kind);
+    }
     return options;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/ordered_search.h"
 
+#include "search/hit_share.h"
 #include "search/results_page.h"
 #include "search/search_session.h"
 #include "search/site_catalogue.h"
@@ -216,6 +217,13 @@ void searchSite(const SearchPlan& plan, std::size_t site, SearchState& state) no
     }
 }
 
+// Rows of one share are one row however their addresses differ; other rows by address.
+std::string dedupeKey(const Hit& hit, const std::optional<ShareLink>& share) {
+    if (!share)
+        return "address " + hit.address.bytes();
+    return "share " + std::string(shareService(share->kind).name) + " " + share->id;
+}
+
 } // namespace
 
 std::thread startThread(std::function<void()> work) {
@@ -258,10 +266,15 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
         const std::size_t site = state.nextTurn(turn, tick);
         while (const auto hits = state.nextPage(site, tick)) {
             for (const Hit& hit : *hits) {
-                if (plan.dedupe && !given.insert(hit.address.bytes()).second)
+                std::optional<ShareLink> share = shareOfHit(hit);
+                if (!plan.kinds.empty() && (!share || !plan.kinds.contains(share->kind)))
+                    continue;
+                if (plan.dedupe && !given.insert(dedupeKey(hit, share)).second)
                     continue;
                 state.countRow(site);
-                const Row row{++number, plan.sites[site].caption, hit.title, hit.address};
+                const Row row{++number,        plan.sites[site].caption, hit.title,
+                              hit.address,     hit.realAddress,          hit.snippet,
+                              std::move(share)};
                 reading = reading && (!callbacks.row || callbacks.row(row));
             }
             tick();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "search/site_outcome.h"
+#include "shares/share_link.h"
 #include "text/text.h"
 #include "web/http_limits.h"
 
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,9 +32,13 @@ struct SearchPlan {
     std::string searchHost;
     Text keyword;
     std::vector<SearchSite> sites;
-    int maxPages = 0;    // per site, at most the page cap
-    int parallel = 1;    // further pages in flight at once
-    bool dedupe = false; // leave out a row whose address was already given
+    int maxPages = 0; // per site, at most the page cap
+    int parallel = 1; // further pages in flight at once
+    // Leave out a row of a share already given (the same kind and id), or, for a row that is
+    // no share link, of an address already given.
+    bool dedupe = false;
+    // Keep only rows of shares of these kinds; every row when empty.
+    std::set<ShareKind> kinds;
     HttpLimits limits;
     std::optional<Text> proxyAddress;
 };
@@ -42,6 +48,10 @@ struct Row {
     Text site; // the site's caption
     Text title;
     Text address;
+    // Beside the system's row: what the page told of the hit, and the share it points to.
+    Text realAddress;
+    Text snippet;
+    std::optional<ShareLink> share;
 };
 
 struct Progress {

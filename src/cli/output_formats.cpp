@@ -3,6 +3,7 @@
 #include "cli/terminal_text.h"
 #include "search/export_file.h"
 #include "search/outcome_text.h"
+#include "shares/share_services.h"
 #include "text/codepage.h"
 
 #include <nlohmann/json.hpp>
@@ -38,11 +39,32 @@ const char* endName(SiteEnd end) {
     return "";
 }
 
+// What a row tells beside the system's cells: the share's service, its canonical address and
+// its code (each empty when the row is no share link known to us), and the hit's snippet.
+struct ShareFields {
+    std::string kind, shareUrl, code;
+};
+
+ShareFields shareFields(const Row& row) {
+    if (!row.share)
+        return {};
+    return {std::string(shareService(row.share->kind).name), row.share->canonical, row.share->code};
+}
+
+json orNull(const std::string& value) {
+    return value.empty() ? json(nullptr) : json(value);
+}
+
 json rowJson(const Row& row) {
+    const ShareFields share = shareFields(row);
     return {{"n", row.number},
             {"site", utf8(row.site)},
             {"title", utf8(row.title)},
-            {"address", utf8(row.address)}};
+            {"address", utf8(row.address)},
+            {"kind", orNull(share.kind)},
+            {"share_url", orNull(share.shareUrl)},
+            {"code", orNull(share.code)},
+            {"snippet", utf8(row.snippet)}};
 }
 
 json outcomeJson(const SiteOutcome& outcome) {
@@ -122,14 +144,25 @@ public:
         if (!headerWritten_ && !sink_(header()))
             return false;
         headerWritten_ = true;
-        return sink_(std::to_string(row.number) + separator_ + field_(row.site) + separator_ +
-                     field_(row.title) + separator_ + field_(row.address) + lineEnd_);
+        // The share's fields are ASCII: as texts they read the same in every encoding.
+        const ShareFields share = shareFields(row);
+        return sink_(
+            line({std::to_string(row.number), field_(row.site), field_(row.title),
+                  field_(row.address), field_(Text(share.kind)), field_(Text(share.shareUrl)),
+                  field_(Text(share.code)), field_(row.snippet)}));
     }
     bool end(const std::vector<SiteOutcome>&) override { return headerWritten_ || sink_(header()); }
 
 private:
+    // Today's columns first, then what we learn beside them.
     std::string header() const {
-        return "n" + separator_ + "site" + separator_ + "title" + separator_ + "address" + lineEnd_;
+        return line({"n", "site", "title", "address", "kind", "share_url", "code", "snippet"});
+    }
+    std::string line(std::initializer_list<std::string> fields) const {
+        std::string out;
+        for (const std::string& field : fields)
+            out += (out.empty() ? "" : separator_) + field;
+        return out + lineEnd_;
     }
     ByteSink sink_;
     std::string separator_, lineEnd_;

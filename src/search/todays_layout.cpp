@@ -1,6 +1,6 @@
 #include "search/todays_layout.h"
 
-#include "text/character_references.h"
+#include "search/html_text.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,116 +12,7 @@ namespace shareseek {
 namespace {
 
 using std::string_view;
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-// Where `needle` (lower-case ASCII) next occurs in `hay` from `from`, ASCII case ignored.
-std::size_t findIgnoringCase(string_view hay, string_view needle, std::size_t from) {
-    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
-        std::size_t k = 0;
-        while (k < needle.size() && lower(hay[i + k]) == needle[k])
-            ++k;
-        if (k == needle.size())
-            return i;
-    }
-    return string_view::npos;
-}
-
-// The tag that opens at `at` ('<'), up to its '>' outside quotes; npos when it never closes.
-std::size_t tagEnd(string_view page, std::size_t at) {
-    char quote = 0;
-    for (std::size_t i = at + 1; i < page.size(); ++i) {
-        const char c = page[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return i;
-        }
-    }
-    return string_view::npos;
-}
-
-// The value of attribute `name` (lower case) inside one tag's text, quoted or bare.
-std::optional<string_view> attribute(string_view tag, string_view name) {
-    std::size_t i = 0;
-    // Skip the tag's own name.
-    while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '>')
-        ++i;
-    while (i < tag.size()) {
-        while (i < tag.size() && (isSpace(tag[i]) || tag[i] == '/'))
-            ++i;
-        const std::size_t nameBegin = i;
-        while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '=' && tag[i] != '>')
-            ++i;
-        const string_view attributeName = tag.substr(nameBegin, i - nameBegin);
-        while (i < tag.size() && isSpace(tag[i]))
-            ++i;
-        string_view value;
-        if (i < tag.size() && tag[i] == '=') {
-            ++i;
-            while (i < tag.size() && isSpace(tag[i]))
-                ++i;
-            if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
-                const char quote = tag[i++];
-                const std::size_t end = tag.find(quote, i);
-                value = tag.substr(i, end == string_view::npos ? string_view::npos : end - i);
-                i = end == string_view::npos ? tag.size() : end + 1;
-            } else {
-                const std::size_t begin = i;
-                while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '>')
-                    ++i;
-                value = tag.substr(begin, i - begin);
-            }
-        }
-        if (attributeName.size() == name.size() && findIgnoringCase(attributeName, name, 0) == 0)
-            return value;
-        if (attributeName.empty())
-            ++i;
-    }
-    return std::nullopt;
-}
-
-// The text of `html` without its tags.
-std::string withoutTags(string_view html) {
-    std::string out;
-    for (std::size_t i = 0; i < html.size(); ++i) {
-        if (html[i] == '<') {
-            const std::size_t end = tagEnd(html, i);
-            if (end == string_view::npos)
-                break;
-            i = end;
-            continue;
-        }
-        out += html[i];
-    }
-    return out;
-}
-
-// White-space runs made one space, none at either end.
-std::string foldedWhiteSpace(string_view text) {
-    std::string out;
-    bool space = false;
-    for (const char c : text) {
-        if (isSpace(c)) {
-            space = !out.empty();
-            continue;
-        }
-        if (space)
-            out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
+using namespace html;
 
 // A heading's text runs to its "</h3" or, where that is missing, up to the next "<h3": so
 // every byte of the page is read by at most one heading, and the reading stays linear.
@@ -146,6 +37,9 @@ public:
         }
     }
 
+    // Where the next heading opens; the page's end when none is left.
+    std::size_t nextOpening() const { return std::min(opening_, page_.size()); }
+
 private:
     string_view page_;
     std::size_t opening_ = findIgnoringCase(page_, "<h3", 0);
@@ -169,19 +63,76 @@ std::optional<Hit> linkOf(string_view heading) {
     const std::size_t close = findIgnoringCase(heading, "</a", openEnd);
     const string_view text = heading.substr(
         openEnd + 1, close == string_view::npos ? string_view::npos : close - openEnd - 1);
-    // References are decoded before white space is folded: "&#10;" is white space too.
-    const Text decoded = decodeCharacterReferences(Text(withoutTags(text)));
-    return Hit{Text(foldedWhiteSpace(decoded.view())), Text(*href)};
+    return Hit{plainText(text), Text(*href)};
+}
+
+// The `mu` attributes of the page in order: a hit's is the last one between the heading
+// before it and its own. Read once from the start, so the reading stays linear.
+class RealAddresses {
+public:
+    explicit RealAddresses(string_view page) : page_(page) {}
+
+    Text between(std::size_t from, std::size_t to) {
+        Text last;
+        for (; next_ < to; next_ = find(next_ + 3))
+            if (next_ >= from)
+                last = valueAt(next_);
+        return last;
+    }
+
+private:
+    // The next " mu=" (any white space before it) from `at`.
+    std::size_t find(std::size_t at) const {
+        for (at = findIgnoringCase(page_, "mu=", at); at != string_view::npos;
+             at = findIgnoringCase(page_, "mu=", at + 3))
+            if (at > 0 && isSpace(page_[at - 1]))
+                return at;
+        return page_.size();
+    }
+    Text valueAt(std::size_t at) const {
+        const std::size_t tagClose = std::min(page_.find('>', at), page_.size());
+        const std::optional<string_view> value =
+            attribute(page_.substr(at - 1, tagClose - at + 1), "mu");
+        return value ? Text(*value) : Text();
+    }
+
+    string_view page_;
+    std::size_t next_ = find(0);
+};
+
+// The text of the first "c-abstract" element in `segment` (what follows a heading up to the
+// next one).
+Text abstractIn(string_view segment) {
+    const std::size_t marker = findIgnoringCase(segment, "c-abstract", 0);
+    if (marker == string_view::npos)
+        return Text();
+    const std::size_t open = segment.find('>', marker);
+    if (open == string_view::npos)
+        return Text();
+    const std::size_t close = findIgnoringCase(segment, "</div", open);
+    return plainText(
+        segment.substr(open + 1, close == string_view::npos ? close : close - open - 1));
 }
 
 } // namespace
 
 std::vector<Hit> readTodaysLayout(const Text& page) {
+    const string_view s = page.view();
     std::vector<Hit> hits;
-    Headings headings(page.view());
-    for (string_view heading; headings.next(heading);)
-        if (std::optional<Hit> hit = linkOf(heading))
-            hits.push_back(std::move(*hit));
+    Headings headings(s);
+    RealAddresses realAddresses(s);
+    std::size_t previous = 0;
+    for (string_view heading; headings.next(heading);) {
+        const std::size_t at = static_cast<std::size_t>(heading.data() - s.data());
+        std::optional<Hit> hit = linkOf(heading);
+        if (!hit)
+            continue;
+        hit->realAddress = realAddresses.between(previous, at);
+        const std::size_t end = at + heading.size();
+        hit->snippet = abstractIn(s.substr(end, headings.nextOpening() - end));
+        previous = at;
+        hits.push_back(std::move(*hit));
+    }
     return hits;
 }
 

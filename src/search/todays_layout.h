@@ -9,14 +9,19 @@
 // nothing on a page.
 namespace shareseek {
 
+// One hit of a results page: the system's row (title and address as the page gives them),
+// and what the page tells beside it.
 struct Hit {
     Text title;
     Text address;
+    Text realAddress; // the target the page names beside its own redirect address (`mu`)
+    Text snippet;     // the hit's abstract as plain text
 };
 
 // The first link of every `<h3` heading: its href as written (the address), and its text
 // with every tag removed, character references decoded and white-space runs made one space
-// (the title). Headings without a link, or whose link has no href, give no hit.
+// (the title). Headings without a link, or whose link has no href, give no hit. Beside each:
+// the `mu` attribute of the hit's block (the real address) and its "c-abstract" (the snippet).
 std::vector<Hit> readTodaysLayout(const Text& page);
 
 } // namespace shareseek

@@ -78,21 +78,25 @@ TEST(Cli, EachFormatHoldsTheSameRows) {
         EXPECT_EQ(json::parse(ndLines[i]), document["rows"][i]);
     EXPECT_EQ(json::parse(ndLines[3])["type"], "site");
 
+    // Today's columns, then the share's (empty: an engine's redirect address is no share link
+    // until resolved) and the snippet.
     const CliRun asCsv = runCli(searchOf(engine, site, "csv"));
     ASSERT_EQ(asCsv.status, 0) << asCsv.err;
-    EXPECT_EQ(asCsv.out,
-              "n,site,title,address\r\n"
-              "1,360云盘,\"a, \"\"quoted\"\" 电影\"," +
-                  fake::fakeHitAddress(hostOf(5), 0) + "\r\n2,360云盘,\"a, \"\"quoted\"\" 电影\"," +
-                  fake::fakeHitAddress(hostOf(5), 1) + "\r\n3,360云盘,\"a, \"\"quoted\"\" 电影\"," +
-                  fake::fakeHitAddress(hostOf(5), 2) + "\r\n");
+    EXPECT_EQ(asCsv.out, "n,site,title,address,kind,share_url,code,snippet\r\n"
+                         "1,360云盘,\"a, \"\"quoted\"\" 电影\"," +
+                             fake::fakeHitAddress(hostOf(5), 0) +
+                             ",,,,分享文件 电影 下载\r\n2,360云盘,\"a, \"\"quoted\"\" 电影\"," +
+                             fake::fakeHitAddress(hostOf(5), 1) +
+                             ",,,,分享文件 电影 下载\r\n3,360云盘,\"a, \"\"quoted\"\" 电影\"," +
+                             fake::fakeHitAddress(hostOf(5), 2) + ",,,,分享文件 电影 下载\r\n");
 
     const CliRun asTsv = runCli(searchOf(engine, site, "tsv"));
     ASSERT_EQ(asTsv.status, 0) << asTsv.err;
     const std::vector<std::string> tsvLines = lines(asTsv.out);
     ASSERT_EQ(tsvLines.size(), 4u);
-    EXPECT_EQ(tsvLines[0], "n\tsite\ttitle\taddress");
-    EXPECT_EQ(tsvLines[1], "1\t360云盘\ta, \"quoted\" 电影\t" + fake::fakeHitAddress(hostOf(5), 0));
+    EXPECT_EQ(tsvLines[0], "n\tsite\ttitle\taddress\tkind\tshare_url\tcode\tsnippet");
+    EXPECT_EQ(tsvLines[1], "1\t360云盘\ta, \"quoted\" 电影\t" + fake::fakeHitAddress(hostOf(5), 0) +
+                               "\t\t\t\t分享文件 电影 下载");
 
     // Text is the export file's form, byte for byte, in code page 936.
     const CliRun asText = runCli(searchOf(engine, site, "text"));
@@ -227,6 +231,59 @@ TEST(Cli, TheProxyCarriesEveryHop) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[0].starts_with("GET http://127.0.0.1:9/s?wd=site%3Apan.baidu.com")) << seen[0];
     EXPECT_EQ(seen[1], "CONNECT 127.0.0.1:9 HTTP/1.1");
+}
+
+// Each row tells its share: the service, the canonical address and the code, from the real
+// address the page names beside its redirect address and the code its abstract writes.
+TEST(Cli, RowsTellTheirShareServiceAddressAndCode) {
+    FakeSearchEngine engine({.hitsPerPage = 6, .failure = EngineFailure::todaysLayout});
+    const CliRun run = runCli(searchOf(engine, {"-s", "1", "--host", "pan.quark.cn"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json rows = json::parse(run.out)["rows"];
+    ASSERT_EQ(rows.size(), 12u);
+    for (const json& row : rows) {
+        SCOPED_TRACE(row.dump());
+        const std::string host = row["site"] == "百度网盘" ? "pan.baidu.com" : "pan.quark.cn";
+        const int number = (row["n"].get<int>() - 1) % 6;
+        const std::optional<std::string> real = fake::fakeRealAddress(host, number);
+        if (!real) { // an engine's redirect address says nothing of the share
+            EXPECT_TRUE(row["kind"].is_null());
+            EXPECT_TRUE(row["share_url"].is_null());
+            continue;
+        }
+        EXPECT_EQ(row["kind"], host == "pan.baidu.com" ? "baidu" : "quark");
+        EXPECT_EQ(row["share_url"], *real);
+        EXPECT_EQ(row["code"], fake::fakeSnippetCode(number) ? json(*fake::fakeSnippetCode(number))
+                                                             : json(nullptr));
+        EXPECT_NE(row["snippet"].get<std::string>().find(host), std::string::npos);
+    }
+    // Only quark's shares; a service that does not exist is a usage error.
+    const json quark = json::parse(
+        runCli(searchOf(engine, {"-s", "1", "--host", "pan.quark.cn", "--kind", "quark"}))
+            .out)["rows"];
+    EXPECT_EQ(quark.size(), 4u);
+    for (const json& row : quark)
+        EXPECT_EQ(row["kind"], "quark");
+    const CliRun unknown = runCli(searchOf(engine, {"--kind", "dropbox"}));
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("no such share service: dropbox"), std::string::npos);
+}
+
+// Rows of one share are one row with --dedupe, whatever their addresses: here the same shares
+// found through the service's main and alternate domain.
+TEST(Cli, DedupeMergesRowsOfTheSameShare) {
+    FakeSearchEngine engine({.hitsPerPage = 3, .failure = EngineFailure::todaysLayout});
+    const std::vector<std::string> both{"-s", "1", "--host", "yun.baidu.com"};
+    EXPECT_EQ(json::parse(runCli(searchOf(engine, both)).out)["rows"].size(), 6u);
+    std::vector<std::string> deduped = both;
+    deduped.push_back("--dedupe");
+    const json rows = json::parse(runCli(searchOf(engine, deduped)).out)["rows"];
+    // Two shares once each; the third hit of each site names no share, and their redirect
+    // addresses differ.
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_NE(rows[0]["share_url"], rows[1]["share_url"]);
+    EXPECT_TRUE(rows[2]["kind"].is_null());
+    EXPECT_TRUE(rows[3]["kind"].is_null());
 }
 
 TEST(Cli, SitesByNumberCaptionAndHostAndExtraHosts) {

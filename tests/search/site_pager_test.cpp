@@ -10,8 +10,10 @@ namespace {
 // A successful page of `hits` ("t<n>" at "http://a/<n>"), offering a next one.
 ResultsPage pageOf(std::initializer_list<int> hits, bool nextPage = true) {
     ResultsPage page;
-    for (const int n : hits)
-        page.hits.push_back({Text("t" + std::to_string(n)), Text("http://a/" + std::to_string(n))});
+    for (const int n : hits) {
+        const std::string number = std::to_string(n);
+        page.hits.push_back({Text("t") + Text(number), Text("http://a/") + Text(number)});
+    }
     page.nextPage = nextPage;
     page.status.httpStatus = 200;
     page.text = Text("id=\"content_left\"");

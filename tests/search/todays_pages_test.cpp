@@ -89,6 +89,23 @@ TEST(TodaysLayout, CharacterReferences) {
     }
 }
 
+// Beside each hit: the real address its block names ("mu") and its abstract. A block without
+// "mu" takes none from the block before it.
+TEST(TodaysLayout, EachHitKeepsItsRealAddressAndAbstract) {
+    const Text page = utf8ToText(
+        "<div class=\"c-container\" mu=\"https://pan.quark.cn/s/abc1\"><h3><a href=\"r1\">a</a>"
+        "</h3><div class=\"c-abstract\">提取码：<em>Qk8z</em>\n 好</div></div>"
+        "<div class=\"c-container\"><h3><a href=\"r2\">b</a></h3><p>none</p></div>"
+        "<div\nmu='http://x/2' class=\"c-container\"><h3><a href=\"r3\">c</a></h3></div>");
+    const std::vector<Hit> hits = readTodaysLayout(page);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].realAddress, T("https://pan.quark.cn/s/abc1"));
+    EXPECT_EQ(hits[0].snippet, L(u8"提取码：Qk8z 好"));
+    EXPECT_EQ(hits[1].realAddress, Text());
+    EXPECT_EQ(hits[1].snippet, Text());
+    EXPECT_EQ(hits[2].realAddress, T("http://x/2"));
+}
+
 TEST(TodaysLayout, ThePageTheFixedPatternReadsIsReadByItAlone) {
     // The fixed layout's links stand in headings too; they must not be read twice.
     const std::string page = fake::renderResultsPage(
@@ -97,6 +114,7 @@ TEST(TodaysLayout, ThePageTheFixedPatternReadsIsReadByItAlone) {
     const std::vector<Hit> hits = readHits(matcher, decodePage(page));
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].title, L(u8"电影 资源 1 - yunpan.cn"));
+    EXPECT_EQ(hits[0].snippet, L(u8"分享文件 电影 下载"));
 }
 
 TEST(TodaysLayout, ReadsTheFakeEnginesPageWithItsManyOtherLinks) {
@@ -116,6 +134,11 @@ TEST(TodaysLayout, ReadsTheFakeEnginesPageWithItsManyOtherLinks) {
                   utf8ToText(fake::fakeTodaysTitle("yunpan.cn", "电影", 50 + i)));
         EXPECT_EQ(hits[static_cast<std::size_t>(i)].address,
                   T(fake::fakeHitAddress("yunpan.cn", 50 + i)));
+        EXPECT_EQ(hits[static_cast<std::size_t>(i)].realAddress,
+                  T(fake::fakeRealAddress("yunpan.cn", 50 + i).value_or("")));
+        const std::optional<std::string> code = fake::fakeSnippetCode(50 + i);
+        EXPECT_EQ(hits[static_cast<std::size_t>(i)].snippet,
+                  utf8ToText("yunpan.cn 电影 下载" + (code ? " 提取码：" + *code : std::string())));
     }
     EXPECT_TRUE(hasNextPage(text));
     EXPECT_GT(std::count(page.begin(), page.end(), '<'), 1000);

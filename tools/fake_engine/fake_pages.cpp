@@ -1,5 +1,7 @@
 #include "fake_engine/fake_pages.h"
 
+#include <cstdio>
+
 namespace shareseek::fake {
 namespace {
 
@@ -42,6 +44,23 @@ std::string resultBlock(const PageContent& content, int number) {
 std::string fakeHitTitle(const std::string& shareHost, const std::string& keyword, int number) {
     return "<em>" + keyword + "</em> \xE8\xB5\x84\xE6\xBA\x90 " + std::to_string(number + 1) +
            " - " + shareHost;
+}
+
+std::optional<std::string> fakeRealAddress(const std::string& shareHost, int number) {
+    if (number % 3 == 2)
+        return std::nullopt; // some hits name no target, as on real pages
+    char id[16];
+    std::snprintf(id, sizeof id, "Fk%06d", number + 1);
+    // Baidu's share ids begin with "1" in the link.
+    return "https://" + shareHost + (shareHost.ends_with("baidu.com") ? "/s/1" : "/s/") + id;
+}
+
+std::optional<std::string> fakeSnippetCode(int number) {
+    if (number % 2 != 0)
+        return std::nullopt;
+    char code[8];
+    std::snprintf(code, sizeof code, "c%03d", number % 1000);
+    return std::string(code);
 }
 
 std::string fakeHitAddress(const std::string& shareHost, int number) {
@@ -100,14 +119,18 @@ std::string todaysBlock(const PageContent& content, int number) {
     };
     std::string link = links[number % 3];
     link.replace(link.find("%A"), 2, address);
+    const std::optional<std::string> real = fakeRealAddress(content.shareHost, number);
+    const std::optional<std::string> code = fakeSnippetCode(number);
     return "<div class=\"result c-container xpath-log new-pmd\" srcid=\"1599\" id=\"" +
-           std::to_string(number + 1) + "\" tpl=\"se_com_default\" mu=\"http://" +
-           content.shareHost + "/s/" + std::to_string(number + 1) +
-           "\" data-op=\"{'y':'F7F9EDF7'}\">\n  <div class=\"c-container\">\n    <h3 "
+           std::to_string(number + 1) + "\" tpl=\"se_com_default\"" +
+           (real ? " mu=\"" + *real + "\"" : std::string()) +
+           " data-op=\"{'y':'F7F9EDF7'}\">\n  <div class=\"c-container\">\n    <h3 "
            "class=\"c-title t t tts-title\">" +
            link + title + "</a></h3>\n    <div class=\"c-abstract\">" + "<a href=\"http://" +
            content.shareHost + "/\">" + content.shareHost + "</a> <em>" + content.keyword +
-           "</em> \xE4\xB8\x8B\xE8\xBD\xBD</div>\n  </div>\n</div>\n";
+           "</em> \xE4\xB8\x8B\xE8\xBD\xBD" +
+           (code ? " \xE6\x8F\x90\xE5\x8F\x96\xE7\xA0\x81\xEF\xBC\x9A" + *code : std::string()) +
+           "</div>\n  </div>\n</div>\n";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // The fake engine's pages, in its own bytes: results pages in the fixed layout and in today's,
@@ -25,6 +26,11 @@ struct PageContent {
 // (from 0, counted across pages) of a host and keyword.
 std::string fakeHitTitle(const std::string& shareHost, const std::string& keyword, int number);
 std::string fakeHitAddress(const std::string& shareHost, int number);
+// On today's layout: the share link a hit's block names as its target ("mu"), on two hits of
+// three ("https://<host>/s/Fk000001"), and the code its abstract writes ("提取码：c000"), on
+// every other hit.
+std::optional<std::string> fakeRealAddress(const std::string& shareHost, int number);
+std::optional<std::string> fakeSnippetCode(int number);
 // The title of hit `number` on today's layout, as the page writes it (tags, references and
 // line breaks in it), and as a reader should give it (UTF-8).
 std::string fakeTodaysTitleHtml(const std::string& shareHost, const std::string& keyword,

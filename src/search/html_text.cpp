@@ -1,0 +1,128 @@
+#include "search/html_text.h"
+
+#include "text/character_references.h"
+
+namespace shareseek::html {
+namespace {
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+std::size_t findIgnoringCase(std::string_view hay, std::string_view needle, std::size_t from) {
+    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
+        std::size_t k = 0;
+        while (k < needle.size() && lower(hay[i + k]) == needle[k])
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t tagEnd(std::string_view page, std::size_t at) {
+    char quote = 0;
+    for (std::size_t i = at + 1; i < page.size(); ++i) {
+        const char c = page[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
+    std::size_t i = 0;
+    // Skip the tag's own name.
+    while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '>')
+        ++i;
+    while (i < tag.size()) {
+        while (i < tag.size() && (isSpace(tag[i]) || tag[i] == '/'))
+            ++i;
+        const std::size_t nameBegin = i;
+        while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '=' && tag[i] != '>')
+            ++i;
+        const std::string_view attributeName = tag.substr(nameBegin, i - nameBegin);
+        while (i < tag.size() && isSpace(tag[i]))
+            ++i;
+        std::string_view value;
+        if (i < tag.size() && tag[i] == '=') {
+            ++i;
+            while (i < tag.size() && isSpace(tag[i]))
+                ++i;
+            if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+                const char quote = tag[i++];
+                const std::size_t end = tag.find(quote, i);
+                value =
+                    tag.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+                i = end == std::string_view::npos ? tag.size() : end + 1;
+            } else {
+                const std::size_t begin = i;
+                while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '>')
+                    ++i;
+                value = tag.substr(begin, i - begin);
+            }
+        }
+        if (attributeName.size() == name.size() && findIgnoringCase(attributeName, name, 0) == 0)
+            return value;
+        if (attributeName.empty())
+            ++i;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The text of `html` without its tags.
+std::string withoutTags(std::string_view html) {
+    std::string out;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        if (html[i] == '<') {
+            const std::size_t end = tagEnd(html, i);
+            if (end == std::string_view::npos)
+                break;
+            i = end;
+            continue;
+        }
+        out += html[i];
+    }
+    return out;
+}
+
+// White-space runs made one space, none at either end.
+std::string foldedWhiteSpace(std::string_view text) {
+    std::string out;
+    bool space = false;
+    for (const char c : text) {
+        if (isSpace(c)) {
+            space = !out.empty();
+            continue;
+        }
+        if (space)
+            out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+Text plainText(std::string_view html) {
+    // References are decoded before white space is folded: "&#10;" is white space too.
+    const Text decoded = decodeCharacterReferences(Text(withoutTags(html)));
+    return Text(foldedWhiteSpace(decoded.view()));
+}
+
+} // namespace shareseek::html
