@@ -272,9 +272,15 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
                 if (plan.dedupe && !given.insert(dedupeKey(hit, share)).second)
                     continue;
                 state.countRow(site);
-                const Row row{++number,        plan.sites[site].caption, hit.title,
-                              hit.address,     hit.realAddress,          hit.snippet,
-                              std::move(share)};
+                const Row row{.number = ++number,
+                              .site = plan.sites[site].caption,
+                              .title = hit.title,
+                              .address = hit.address,
+                              .realAddress = hit.realAddress,
+                              .snippet = hit.snippet,
+                              .share = std::move(share),
+                              .pageTitle = hit.pageTitle,
+                              .pageSnippet = hit.pageSnippet};
                 reading = reading && (!callbacks.row || callbacks.row(row));
             }
             tick();

@@ -52,6 +52,8 @@ struct Row {
     Text realAddress;
     Text snippet;
     std::optional<ShareLink> share;
+    // The page's own UTF-8 text of the title and snippet, where known (every character kept).
+    std::string pageTitle, pageSnippet;
 };
 
 struct Progress {

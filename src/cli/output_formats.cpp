@@ -51,6 +51,15 @@ ShareFields shareFields(const Row& row) {
     return {std::string(shareService(row.share->kind).name), row.share->canonical, row.share->code};
 }
 
+// The title and snippet in the page's own words where known (every character kept), else
+// the system's text.
+std::string titleOf(const Row& row) {
+    return row.pageTitle.empty() ? utf8(row.title) : row.pageTitle;
+}
+std::string snippetOf(const Row& row) {
+    return row.pageSnippet.empty() ? utf8(row.snippet) : row.pageSnippet;
+}
+
 json orNull(const std::string& value) {
     return value.empty() ? json(nullptr) : json(value);
 }
@@ -59,12 +68,12 @@ json rowJson(const Row& row) {
     const ShareFields share = shareFields(row);
     return {{"n", row.number},
             {"site", utf8(row.site)},
-            {"title", utf8(row.title)},
+            {"title", titleOf(row)},
             {"address", utf8(row.address)},
             {"kind", orNull(share.kind)},
             {"share_url", orNull(share.shareUrl)},
             {"code", orNull(share.code)},
-            {"snippet", utf8(row.snippet)}};
+            {"snippet", snippetOf(row)}};
 }
 
 json outcomeJson(const SiteOutcome& outcome) {
@@ -136,7 +145,7 @@ private:
 // separator, their line end and how a field is written.
 class DelimitedWriter : public RowWriter {
 public:
-    using Field = std::function<std::string(const Text&)>;
+    using Field = std::function<std::string(std::string utf8)>;
     DelimitedWriter(ByteSink sink, std::string separator, std::string lineEnd, Field field)
         : sink_(std::move(sink)), separator_(std::move(separator)), lineEnd_(std::move(lineEnd)),
           field_(std::move(field)) {}
@@ -144,12 +153,10 @@ public:
         if (!headerWritten_ && !sink_(header()))
             return false;
         headerWritten_ = true;
-        // The share's fields are ASCII: as texts they read the same in every encoding.
         const ShareFields share = shareFields(row);
-        return sink_(
-            line({std::to_string(row.number), field_(row.site), field_(row.title),
-                  field_(row.address), field_(Text(share.kind)), field_(Text(share.shareUrl)),
-                  field_(Text(share.code)), field_(row.snippet)}));
+        return sink_(line({std::to_string(row.number), field_(utf8(row.site)), field_(titleOf(row)),
+                           field_(utf8(row.address)), field_(share.kind), field_(share.shareUrl),
+                           field_(share.code), field_(snippetOf(row))}));
     }
     bool end(const std::vector<SiteOutcome>&) override { return headerWritten_ || sink_(header()); }
 
@@ -171,8 +178,7 @@ private:
 };
 
 // A tab or line break inside a TSV field would cut it, so those are written as spaces.
-std::string tsvField(const Text& text) {
-    std::string out = utf8(text);
+std::string tsvField(std::string out) {
     for (char& c : out)
         if (c == '\t' || c == '\n' || c == '\r')
             c = ' ';
@@ -240,12 +246,14 @@ std::unique_ptr<RowWriter> makeRowWriter(Format format, const Text& keyword, Byt
     case Format::text:
         return std::make_unique<TextWriter>(std::move(sink), toTerminal);
     case Format::tsv:
-        return std::make_unique<DelimitedWriter>(std::move(sink), "\t", "\n",
-                                                 toTerminal ? forTerminal : tsvField);
+        return std::make_unique<DelimitedWriter>(
+            std::move(sink), "\t", "\n", [toTerminal](std::string text) {
+                return toTerminal ? visibleUtf8(text) : tsvField(std::move(text));
+            });
     case Format::csv:
         return std::make_unique<DelimitedWriter>(
-            std::move(sink), ",", "\r\n", [toTerminal](const Text& text) {
-                return csvField(toTerminal ? forTerminal(text) : utf8(text));
+            std::move(sink), ",", "\r\n", [toTerminal](std::string text) {
+                return csvField(toTerminal ? visibleUtf8(text) : text);
             });
     case Format::json:
         return std::make_unique<JsonWriter>(keyword, std::move(sink));

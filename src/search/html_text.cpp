@@ -119,10 +119,14 @@ std::string foldedWhiteSpace(std::string_view text) {
 
 } // namespace
 
+// References are decoded before white space is folded: "&#10;" is white space too.
 Text plainText(std::string_view html) {
-    // References are decoded before white space is folded: "&#10;" is white space too.
     const Text decoded = decodeCharacterReferences(Text(withoutTags(html)));
     return Text(foldedWhiteSpace(decoded.view()));
+}
+
+std::string plainTextUtf8(std::string_view html) {
+    return foldedWhiteSpace(decodeCharacterReferencesUtf8(withoutTags(html)));
 }
 
 } // namespace shareseek::html

@@ -26,5 +26,7 @@ std::optional<std::string_view> attribute(std::string_view tag, std::string_view
 // The text of `html` without its tags, character references decoded (into code page 936) and
 // white-space runs made one space, none at either end.
 Text plainText(std::string_view html);
+// The same, of UTF-8 html, into UTF-8.
+std::string plainTextUtf8(std::string_view html);
 
 } // namespace shareseek::html

@@ -2,6 +2,7 @@
 
 #include "search/outcome_text.h"
 #include "search/page_extraction.h"
+#include "search/page_texts.h"
 #include "search/site_catalogue.h"
 #include "search/verification_page.h"
 
@@ -30,6 +31,7 @@ ResultsPage readResultsPage(FetchResult fetched, RegexMatcher& matcher) {
     // Today's layout is read from a successful answer only: an error page or a portal's page
     // may hold headings with links too.
     page.hits = readHits(matcher, page.text, page.status.answeredWithSuccess());
+    keepPageTexts(fetched.body, matcher.matchCount() == 0, page.hits);
     page.nextPage = hasNextPage(page.text);
     return page;
 }

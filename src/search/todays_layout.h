@@ -2,6 +2,7 @@
 
 #include "text/text.h"
 
+#include <string>
 #include <vector>
 
 // Today's results pages: each hit is a block whose heading (`<h3 ...>`) holds the hit's link,
@@ -16,6 +17,9 @@ struct Hit {
     Text address;
     Text realAddress; // the target the page names beside its own redirect address (`mu`)
     Text snippet;     // the hit's abstract as plain text
+    // The page's own (UTF-8) text of the title and the snippet, with every character code
+    // page 936 lacks; empty where it is not known (see keepPageTexts).
+    std::string pageTitle, pageSnippet;
 };
 
 // The first link of every `<h3` heading: its href as written (the address), and its text

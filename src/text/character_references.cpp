@@ -47,8 +47,11 @@ std::optional<char32_t> referencedCharacter(string_view body) {
 
 } // namespace
 
-Text decodeCharacterReferences(const Text& html) {
-    const string_view s = html.view();
+namespace {
+
+// `html` with each reference replaced by what `write` makes of its character; a reference
+// `write` declines (returns false for) stays as written.
+template <class Write> std::string decodeReferences(string_view s, Write write) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -58,16 +61,33 @@ Text decodeCharacterReferences(const Text& html) {
         const std::optional<char32_t> named =
             semicolon != string_view::npos ? referencedCharacter(s.substr(i + 1, semicolon - i - 1))
                                            : std::nullopt;
-        const Text decoded = named ? utf8ToText(utf8::encode(*named)) : Text();
-        // A character code page 936 lacks comes back as "?": keep the reference instead.
-        if (!named || (decoded == Text("?") && *named != U'?')) {
+        if (!named || !write(*named, out)) {
             out += s[i];
             continue;
         }
-        out += decoded.bytes();
         i = semicolon;
     }
-    return Text(std::move(out));
+    return out;
+}
+
+} // namespace
+
+Text decodeCharacterReferences(const Text& html) {
+    return Text(decodeReferences(html.view(), [](char32_t c, std::string& out) {
+        const Text decoded = utf8ToText(utf8::encode(c));
+        // A character code page 936 lacks comes back as "?": keep the reference instead.
+        if (decoded == Text("?") && c != U'?')
+            return false;
+        out += decoded.bytes();
+        return true;
+    }));
+}
+
+std::string decodeCharacterReferencesUtf8(std::string_view html) {
+    return decodeReferences(html, [](char32_t c, std::string& out) {
+        out += utf8::encode(c);
+        return true;
+    });
 }
 
 } // namespace shareseek

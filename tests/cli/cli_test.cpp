@@ -269,6 +269,24 @@ TEST(Cli, RowsTellTheirShareServiceAddressAndCode) {
     EXPECT_NE(unknown.err.find("no such share service: dropbox"), std::string::npos);
 }
 
+// Code page 936 has no Hangul and no emoji: the system's own text (the export file's form)
+// shows "?" for them, every other form gives the page's title whole, in both layouts.
+TEST(Cli, TitlesKeepEveryCharacterOfThePage) {
+    const std::string title = "한국어 제목 🎬 <em>电影</em> 𠀀";
+    for (const EngineFailure layout : {EngineFailure::none, EngineFailure::todaysLayout}) {
+        SCOPED_TRACE(layout == EngineFailure::none ? "fixed layout" : "today's layout");
+        FakeSearchEngine engine({.hitsPerPage = 2, .failure = layout, .hitTitle = title});
+        const json rows = json::parse(runCli(searchOf(engine, {"-s", "1"})).out)["rows"];
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0]["title"], "한국어 제목 🎬 电影 𠀀");
+        const CliRun csv = runCli(searchOf(engine, {"-s", "1"}, "csv"));
+        EXPECT_NE(csv.out.find(",한국어 제목 🎬 电影 𠀀,"), std::string::npos) << csv.out;
+        const CliRun text = runCli(searchOf(engine, {"-s", "1"}, "text"));
+        EXPECT_NE(text.out.find(utf8ToText("??? ?? ? 电影 ?").bytes()), std::string::npos)
+            << text.out;
+    }
+}
+
 // Rows of one share are one row with --dedupe, whatever their addresses: here the same shares
 // found through the service's main and alternate domain.
 TEST(Cli, DedupeMergesRowsOfTheSameShare) {

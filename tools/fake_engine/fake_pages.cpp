@@ -111,7 +111,9 @@ std::string otherLinks(int count, int salt) {
 // One hit of today's layout; its link's attributes come in one of three orders.
 std::string todaysBlock(const PageContent& content, int number) {
     const std::string address = fakeHitAddress(content.shareHost, number);
-    const std::string title = fakeTodaysTitleHtml(content.shareHost, content.keyword, number);
+    const std::string title = content.hitTitle.empty()
+                                  ? fakeTodaysTitleHtml(content.shareHost, content.keyword, number)
+                                  : content.hitTitle;
     static const char* const links[] = {
         "<a href=\"%A\" target=\"_blank\" data-click=\"{'F':'778717EA'}\">",
         "<a\n   data-click='{\"F\":\"1\"}'\n   target=\"_blank\"\n   href='%A'\n>",
