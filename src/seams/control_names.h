@@ -26,4 +26,15 @@ inline constexpr ControlName 超级列表框1 = u8"超级列表框1"; // all res
 inline constexpr ControlName 超级列表框2 = u8"超级列表框2"; // filtered results
 } // namespace control
 
+// The columns of the result lists: the system's three, then what we learn of each row's share.
+namespace column {
+inline constexpr int 序号 = 0;
+inline constexpr int 名称 = 1;
+inline constexpr int 地址 = 2;
+inline constexpr int 网盘 = 3;     // the share service's caption, or empty
+inline constexpr int 提取码 = 4;   // the share's code, or empty
+inline constexpr int 真实地址 = 5; // the real address the page names, or the share's own
+inline constexpr int count = 6;
+} // namespace column
+
 } // namespace shareseek

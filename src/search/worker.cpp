@@ -1,5 +1,6 @@
 #include "search/worker.h"
 
+#include "search/hit_share.h"
 #include "search/results_page.h"
 #include "search/row_count.h"
 #include "search/site_catalogue.h"
@@ -26,6 +27,20 @@ ResultsPage fetchPage(SearchSession& session, RegexMatcher& matcher, const Worke
                             matcher);
 }
 
+// Beside the system's three cells: the share the hit points to, as far as its page tells.
+void showShare(Controls& controls, int row, const Hit& hit) {
+    const std::optional<ShareLink> share = shareOfHit(hit);
+    if (!share && hit.realAddress.empty())
+        return;
+    if (share) {
+        controls.setCell(超级列表框1, row, column::网盘,
+                         literal(shareService(share->kind).caption));
+        controls.setCell(超级列表框1, row, column::提取码, Text(share->code));
+    }
+    controls.setCell(超级列表框1, row, column::真实地址,
+                     hit.realAddress.empty() ? Text(share->canonical) : hit.realAddress);
+}
+
 void appendHits(SearchSession& session, const std::vector<Hit>& hits) {
     Controls& controls = *session.controls;
     for (const Hit& hit : hits) {
@@ -34,6 +49,7 @@ void appendHits(SearchSession& session, const std::vector<Hit>& hits) {
         controls.setCell(超级列表框1, row, 0, decimalText(number));
         controls.setCell(超级列表框1, row, 1, hit.title);
         controls.setCell(超级列表框1, row, 2, hit.address);
+        showShare(controls, row, hit);
         controls.repaintNow(超级列表框1);
         showRowCount(controls);
     }

@@ -3,6 +3,7 @@
 #include "files/run_directory.h"
 #include "search/endpoints.h"
 #include "search/row_count.h"
+#include "shares/share_link.h"
 #include "text/codepage.h"
 #include "text/numbers.h"
 #include "text/text_ops.h"
@@ -58,6 +59,47 @@ void ResultListCommands::copyTitle() {
     copyCell(1);
 }
 
+namespace {
+
+// The share of a row, from its real-address and code cells; nothing when it is none known.
+std::optional<ShareLink> shareOfRow(Controls& controls, int row) {
+    std::optional<ShareLink> share =
+        recogniseShareLink(textToUtf8(controls.cell(超级列表框1, row, column::真实地址)));
+    if (share && share->code.empty())
+        share->code = controls.cell(超级列表框1, row, column::提取码).bytes();
+    return share;
+}
+
+} // namespace
+
+void ResultListCommands::copyLinkAndCode() {
+    const int row = controls_.currentSelection(超级列表框1);
+    const std::optional<ShareLink> share = shareOfRow(controls_, row);
+    const Text real = controls_.cell(超级列表框1, row, column::真实地址);
+    const Text link = share          ? Text(share->canonical)
+                      : real.empty() ? controls_.cell(超级列表框1, row, 2)
+                                     : real;
+    const Text code = controls_.cell(超级列表框1, row, column::提取码);
+    const Text text =
+        literal(u8"链接：") + link + (code.empty() ? Text() : literal(u8" 提取码：") + code);
+    const bool copied = desktop_.setClipboardText(text);
+    desktop_.showMessage(literal(copied ? u8"复制成功！" : u8"复制失败！剪贴板正被占用。"));
+}
+
+void ResultListCommands::openSharePage() {
+    const int row = controls_.currentSelection(超级列表框1);
+    if (const std::optional<ShareLink> share = shareOfRow(controls_, row)) {
+        openWebAddress(desktop_, Text(openingAddress(*share)));
+        return;
+    }
+    const Text real = controls_.cell(超级列表框1, row, column::真实地址);
+    if (real.empty()) {
+        desktop_.showMessage(literal(u8"这一行还没有分享页的地址（搜索引擎只给出了跳转地址）"));
+        return;
+    }
+    openWebAddress(desktop_, real);
+}
+
 Text exportText(Controls& controls) {
     const std::vector<ExportRow> all = rowsOf(controls, 超级列表框1);
     return exportText(all, rowsOf(controls, 超级列表框2));
@@ -104,8 +146,14 @@ void ResultListCommands::resultFilter() {
         controls_.setCell(超级列表框2, row, 0, decimalText(matched));
         controls_.setCell(超级列表框2, row, 1, title);
         controls_.setCell(超级列表框2, row, 2, controls_.cell(超级列表框1, i - 1, 2));
+        copyShareCells(i - 1, row);
         controls_.setText(标签2, filteredCaption + decimalText(controls_.rowCount(超级列表框2)));
     }
+}
+
+void ResultListCommands::copyShareCells(int from, int to) {
+    for (const int at : {column::网盘, column::提取码, column::真实地址})
+        controls_.setCell(超级列表框2, to, at, controls_.cell(超级列表框1, from, at));
 }
 
 void ResultListCommands::filterReset() {

@@ -23,6 +23,10 @@ public:
     void openAddress();
     void copyAddress();
     void copyTitle();
+    // "链接：<share address> 提取码：<code>", the form people paste.
+    void copyLinkAndCode();
+    // The share's page, with the code in its address where the service takes it there.
+    void openSharePage();
     void exportAll();
     void openDownloadPage();
     void resultFilter();
@@ -33,6 +37,8 @@ private:
     FilePath exportPath();
 
     void copyCell(int column);
+    // A filtered row takes the share's cells of its row in the full list too.
+    void copyShareCells(int from, int to);
 
     Controls& controls_;
     DesktopServices& desktop_;

@@ -57,21 +57,21 @@ int FakeControls::rowCount(ControlName list) {
 
 int FakeControls::appendRow(ControlName list) {
     std::lock_guard lock(mutex_);
-    at(list).rows.emplace_back(3);
+    at(list).rows.emplace_back(column::count);
     return static_cast<int>(at(list).rows.size()) - 1;
 }
 
 void FakeControls::setCell(ControlName list, int row, int column, const Text& text) {
     std::lock_guard lock(mutex_);
     auto& rows = at(list).rows;
-    if (row >= 0 && row < static_cast<int>(rows.size()) && column >= 0 && column < 3)
+    if (row >= 0 && row < static_cast<int>(rows.size()) && column >= 0 && column < column::count)
         rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
 }
 
 Text FakeControls::cell(ControlName list, int row, int column) {
     std::lock_guard lock(mutex_);
     const auto& rows = at(list).rows;
-    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0 || column >= 3)
+    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0 || column >= column::count)
         return Text();
     return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }

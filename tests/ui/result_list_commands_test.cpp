@@ -212,6 +212,57 @@ TEST(ResultListEndToEnd, AFileAddressFromAPageOpensNothing) {
     EXPECT_EQ(desktop.messages()[0].text, L(u8"只能打开网页地址：file:///etc/passwd"));
 }
 
+// A row's share: copied as people paste it, opened with the code where the service takes it
+// in the address, and through the one rule of what may be opened; a row whose share is not
+// known says so.
+TEST_F(ResultList, CopyLinkAndCodeAndOpenTheSharePage) {
+    struct Case {
+        const char* name;
+        const char8_t* service;
+        const char* code;
+        const char* real;
+        const char8_t* copied;
+        const char* opened; // nothing opened when empty
+        const char8_t* said;
+    };
+    const Case cases[] = {
+        {"a code the address takes", u8"百度网盘", "x7k2", "https://pan.baidu.com/s/1AbCdEf",
+         u8"链接：https://pan.baidu.com/s/1AbCdEf 提取码：x7k2",
+         "https://pan.baidu.com/s/1AbCdEf?pwd=x7k2", u8""},
+        {"a code the page asks for", u8"阿里云盘", "ab12",
+         "https://www.aliyundrive.com/s/hN7sK2mQpLx",
+         u8"链接：https://www.alipan.com/s/hN7sK2mQpLx 提取码：ab12",
+         "https://www.alipan.com/s/hN7sK2mQpLx", u8""},
+        {"no code", u8"夸克网盘", "", "https://pan.quark.cn/s/3f9a1c2b7d4e",
+         u8"链接：https://pan.quark.cn/s/3f9a1c2b7d4e", "https://pan.quark.cn/s/3f9a1c2b7d4e",
+         u8""},
+        {"a real address that is no share", u8"", "", "https://example.com/page",
+         u8"链接：https://example.com/page", "https://example.com/page", u8""},
+        {"a real address that is no web address", u8"", "", "file:///etc/passwd",
+         u8"链接：file:///etc/passwd", "", u8"只能打开网页地址：file:///etc/passwd"},
+        {"nothing known", u8"", "", "", u8"链接：http://www.baidu.com/link?url=r", "",
+         u8"这一行还没有分享页的地址（搜索引擎只给出了跳转地址）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeControls rows;
+        FakeDesktop seen;
+        ResultListCommands on{rows, seen, FilePath("/run"), "forum.example"};
+        const int row = rows.appendRow(超级列表框1);
+        rows.setCell(超级列表框1, row, 2, T("http://www.baidu.com/link?url=r"));
+        rows.setCell(超级列表框1, row, column::网盘, L(c.service));
+        rows.setCell(超级列表框1, row, column::提取码, T(c.code));
+        rows.setCell(超级列表框1, row, column::真实地址, T(c.real));
+        rows.select(超级列表框1, row);
+        on.copyLinkAndCode();
+        EXPECT_EQ(seen.clipboard, L(c.copied));
+        on.openSharePage();
+        EXPECT_EQ(seen.openedAddresses,
+                  *c.opened ? std::vector<Text>{T(c.opened)} : std::vector<Text>{});
+        EXPECT_EQ(seen.messages().back().text, *c.said ? L(c.said) : L(u8"复制成功！"));
+    }
+}
+
 TEST_F(ResultList, ABusyClipboardIsSaidSo) {
     addRow(T("t1"), T("u1"));
     controls.select(超级列表框1, 0);

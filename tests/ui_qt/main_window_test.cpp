@@ -151,10 +151,12 @@ void MainWindowTest::theListsHaveTheirColumnsAndSortNothing() {
     for (const ControlName name : {control::超级列表框1, control::超级列表框2}) {
         QTableView* view = window->list(name);
         const QHeaderView* header = view->horizontalHeader();
-        const char8_t* titles[] = {u8"序号", u8"名称", u8"地址"};
-        const int widths[] = {50, 400, 200};
-        QCOMPARE(view->model()->columnCount(), 3);
-        for (int column = 0; column < 3; ++column) {
+        // The system's three columns as they are, then what we learn of each row's share.
+        const char8_t* titles[] = {u8"序号", u8"名称",   u8"地址",
+                                   u8"网盘", u8"提取码", u8"真实地址"};
+        const int widths[] = {50, 400, 200, 70, 60, 260};
+        QCOMPARE(view->model()->columnCount(), 6);
+        for (int column = 0; column < 6; ++column) {
             QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(),
                      qs(titles[column]));
             QCOMPARE(header->sectionSize(column), widths[column]);

@@ -401,6 +401,37 @@ void WindowSearchTest::aVerificationPagesTitleShowsAsPlainText() {
     QCOMPARE(status.table()->item(0, 4)->text(), expected);
 }
 
+// A whole search whose pages name each hit's share: the columns after the system's three show
+// the service, the code and the real address; the popup's item copies link and code.
+void WindowSearchTest::eachRowShowsItsShareAndCopiesLinkAndCode() {
+    fake::FakeSearchEngine engine({.hitsPerPage = 3, .failure = fake::EngineFailure::todaysLayout});
+    SearchingShell s(engine.host(), {1});
+    s.shell.dispatch().startSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(s.shell), 20000);
+    ResultModel* rows = s.shell.window().model(control::超级列表框1);
+    QCOMPARE(rows->rows(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const std::optional<std::string> real = fake::fakeRealAddress("pan.baidu.com", row);
+        const std::optional<std::string> code = fake::fakeSnippetCode(row);
+        QCOMPARE(rows->cell(row, column::网盘), real ? qs(u8"百度网盘") : QString());
+        QCOMPARE(rows->cell(row, column::提取码),
+                 real && code ? QString::fromStdString(*code) : QString());
+        QCOMPARE(rows->cell(row, column::真实地址), QString::fromStdString(real.value_or("")));
+        QCOMPARE(rows->cell(row, column::地址),
+                 QString::fromStdString(fake::fakeHitAddress("pan.baidu.com", row)));
+    }
+    s.shell.window().list(control::超级列表框1)->selectRow(0);
+    s.shell.window().copyLinkAndCodeAction()->trigger();
+    QCOMPARE(toQString(s.desktop.clipboard.value_or(Text())),
+             qs(u8"链接：") + QString::fromStdString(*fake::fakeRealAddress("pan.baidu.com", 0)) +
+                 qs(u8" 提取码：") + QString::fromStdString(*fake::fakeSnippetCode(0)));
+    s.shell.window().openSharePageAction()->trigger();
+    QCOMPARE(s.desktop.openedAddresses.size(), std::size_t(1));
+    QCOMPARE(toQString(s.desktop.openedAddresses[0]),
+             QString::fromStdString(*fake::fakeRealAddress("pan.baidu.com", 0) +
+                                    "?pwd=" + *fake::fakeSnippetCode(0)));
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     applyProgramLook(app);

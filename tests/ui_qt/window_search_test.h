@@ -23,4 +23,5 @@ private slots:
     void aSearchThatFoundNothingBecauseSitesFailedSaysSoOnce();
     void everySearchThatFoundNothingIsExplained();
     void aVerificationPagesTitleShowsAsPlainText();
+    void eachRowShowsItsShareAndCopiesLinkAndCode();
 };

@@ -205,9 +205,9 @@ QTableView* MainWindow::buildList(QWidget* client, ControlName name) {
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(false);
-    const int widths[] = {50, 400, 200};
-    for (int column = 0; column < 3; ++column)
-        header->resizeSection(column, widths[column]);
+    const int widths[column::count] = {50, 400, 200, 70, 60, 260};
+    for (int at = 0; at < column::count; ++at)
+        header->resizeSection(at, widths[at]);
     view->viewport()->installEventFilter(this);
     return view;
 }
@@ -223,6 +223,10 @@ void MainWindow::buildMenus() {
     copyAddress_ = popupMenu_->addAction(qs(u8"复制地址"));
     copyTitle_ = popupMenu_->addAction(qs(u8"复制标题"));
     exportAll_ = popupMenu_->addAction(qs(u8"全部导出"));
+    // What we learn of each row's share, after the system's own items.
+    popupMenu_->addSeparator();
+    copyLinkAndCode_ = popupMenu_->addAction(qs(u8"复制链接和提取码"));
+    openSharePage_ = popupMenu_->addAction(qs(u8"打开分享页"));
 }
 
 QWidget* MainWindow::control(ControlName name) const {

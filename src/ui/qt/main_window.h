@@ -44,6 +44,9 @@ public:
     QAction* copyAddressAction() const { return copyAddress_; }
     QAction* copyTitleAction() const { return copyTitle_; }
     QAction* exportAllAction() const { return exportAll_; }
+    // After them: 复制链接和提取码, 打开分享页.
+    QAction* copyLinkAndCodeAction() const { return copyLinkAndCode_; }
+    QAction* openSharePageAction() const { return openSharePage_; }
     QAction* checkUpdateAction() const { return checkUpdate_; }
     // "搜索状态" on the menu bar.
     QAction* searchStatusAction() const { return searchStatus_; }
@@ -83,6 +86,8 @@ private:
     QAction* copyAddress_ = nullptr;
     QAction* copyTitle_ = nullptr;
     QAction* exportAll_ = nullptr;
+    QAction* copyLinkAndCode_ = nullptr;
+    QAction* openSharePage_ = nullptr;
     QAction* checkUpdate_ = nullptr;
     QAction* searchStatus_ = nullptr;
 };

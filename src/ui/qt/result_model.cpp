@@ -16,7 +16,7 @@ int ResultModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 3;
+    return parent.isValid() ? 0 : column::count;
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
@@ -32,8 +32,9 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    static const QString titles[] = {qs(u8"序号"), qs(u8"名称"), qs(u8"地址")};
-    return section >= 0 && section < 3 ? titles[section] : QVariant();
+    static const QString titles[] = {qs(u8"序号"), qs(u8"名称"),   qs(u8"地址"),
+                                     qs(u8"网盘"), qs(u8"提取码"), qs(u8"真实地址")};
+    return section >= 0 && section < column::count ? titles[section] : QVariant();
 }
 
 int ResultModel::appendRow() {
@@ -56,7 +57,7 @@ void ResultModel::publish() {
 
 void ResultModel::setCell(int row, int column, const QString& text) {
     SHARESEEK_ON_WINDOW_THREAD();
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 3)
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= column::count)
         return;
     rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     if (row < published_) {
@@ -67,7 +68,7 @@ void ResultModel::setCell(int row, int column, const QString& text) {
 
 QString ResultModel::cell(int row, int column) const {
     SHARESEEK_ON_WINDOW_THREAD();
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 3)
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= column::count)
         return {};
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "seams/control_names.h"
+
 #include <QAbstractTableModel>
 #include <QTimer>
 
@@ -8,10 +10,10 @@
 
 namespace shareseek {
 
-// The rows of one result list: 序号, 名称, 地址. Appending costs the same however many rows
-// there are. Qt lays out and repaints a whole list for every row it is told of, so new rows
-// are told to the view in batches: at once when they would be in view (see publish), else a
-// little later, together.
+// The rows of one result list: 序号, 名称, 地址, then 网盘, 提取码, 真实地址. Appending costs the
+// same however many rows there are. Qt lays out and repaints a whole list for every row it is told
+// of, so new rows are told to the view in batches: at once when they would be in view (see
+// publish), else a little later, together.
 class ResultModel : public QAbstractTableModel {
 public:
     explicit ResultModel(QObject* parent = nullptr);
@@ -35,7 +37,7 @@ public:
     static constexpr int publishDelayMs = 40;
 
 private:
-    std::vector<std::array<QString, 3>> rows_;
+    std::vector<std::array<QString, column::count>> rows_;
     int published_ = 0;
     QTimer publishTimer_;
 };

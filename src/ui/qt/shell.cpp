@@ -56,6 +56,10 @@ void Shell::wire() {
                      [this] { commands_.copyTitle(); });
     QObject::connect(w->exportAllAction(), &QAction::triggered, w,
                      [this] { commands_.exportAll(); });
+    QObject::connect(w->copyLinkAndCodeAction(), &QAction::triggered, w,
+                     [this] { commands_.copyLinkAndCode(); });
+    QObject::connect(w->openSharePageAction(), &QAction::triggered, w,
+                     [this] { commands_.openSharePage(); });
     QObject::connect(w->checkUpdateAction(), &QAction::triggered, w,
                      [this] { commands_.openDownloadPage(); });
     QObject::connect(w->searchStatusAction(), &QAction::triggered, w,
