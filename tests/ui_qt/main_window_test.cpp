@@ -195,8 +195,10 @@ void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
     QStringList popup;
     for (QAction* item : window->popupMenu()->actions())
         popup << item->text();
+    // The system's four items in their order, then a separator and the share's own.
     QCOMPARE(popup, (QStringList{qs(u8"打开资源地址"), qs(u8"复制地址"), qs(u8"复制标题"),
-                                 qs(u8"全部导出")}));
+                                 qs(u8"全部导出"), QString(), qs(u8"复制链接和提取码"),
+                                 qs(u8"打开分享页")}));
 }
 
 void MainWindowTest::enterInTheKeywordBoxReportsKeyCode13() {
