@@ -37,6 +37,11 @@ for run in $(seq 1 "${RUNS:-1}"); do
     sleep 4
     shoot "main-$run"
     if [ "$run" = 1 ]; then
+        # The columns after the system's three: the share of each row, its code, its address.
+        click 300 260   # a row of the list
+        for _ in 1 2 3 4 5; do xdotool key Right; done
+        sleep 0.5
+        shoot share-columns
         # 搜索状态 on the menu bar: the status window of this search.
         xdotool mousemove $((wx + 95)) $((wy + menu / 2)) click 1
         sleep 1

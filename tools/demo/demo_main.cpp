@@ -11,8 +11,12 @@ int main(int argc, char** argv) {
     using namespace shareseek;
     using namespace std::chrono_literals;
     fake::FakeSearchEngine engine({.pages = 3, .hitsPerPage = 20, .latency = 80ms}, 16 * 1024);
-    // A few sites answer as today's engine does: pages in today's layout, a verification
-    // page, a server error.
+    // A few sites answer as today's engine does: pages in today's layout (whose hits name the
+    // share they point to), a verification page, a server error.
+    engine.setBehaviour("pan.baidu.com", {.pages = 3,
+                                          .hitsPerPage = 20,
+                                          .latency = 80ms,
+                                          .failure = fake::EngineFailure::todaysLayout});
     engine.setBehaviour("yunpan.cn", {.pages = 3,
                                       .hitsPerPage = 20,
                                       .latency = 80ms,
