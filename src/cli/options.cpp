@@ -99,6 +99,13 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--proxy", proxy,
                    "fetch every request through this proxy (host:port), https ones too "
                    "through a tunnel");
+    app.add_flag("--resolve", options.plan.resolve,
+                 "resolve the engine's redirect address of each row whose page named no target, "
+                 "one request at a time (each one a request to the engine)");
+    long long resolveGap = options.plan.resolvePace.gap.count();
+    app.add_option("--resolve-gap", resolveGap,
+                   "milliseconds between two such requests (default 1000: faster ones make the "
+                   "engine ask for verification)");
     app.add_flag("-q,--quiet", options.quiet, "no progress");
     try {
         app.parse(argc, argv);
@@ -152,6 +159,9 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     }
     if (!proxy.empty())
         options.plan.proxyAddress = Text(proxy);
+    if (resolveGap < 0)
+        return usageError("--resolve-gap must not be negative");
+    options.plan.resolvePace.gap = std::chrono::milliseconds(resolveGap);
     for (const std::string& name : kinds) {
         const ShareService* service = serviceNamed(name);
         if (!service)

@@ -5,6 +5,7 @@
 #include "search/search_session.h"
 #include "search/site_catalogue.h"
 #include "search/site_pager.h"
+#include "search/verification_page.h"
 #include "text/codepage.h"
 
 #include <condition_variable>
@@ -217,6 +218,15 @@ void searchSite(const SearchPlan& plan, std::size_t site, SearchState& state) no
     }
 }
 
+// `hit` with the address its engine's redirect address leads to, as far as it was resolved.
+Hit resolvedHit(RedirectResolver& resolver, const Hit& hit) {
+    Hit resolved = hit;
+    const Resolution resolution = resolver.resolve(textToUtf8(hit.address));
+    if (resolution.target)
+        resolved.realAddress = utf8ToText(*resolution.target);
+    return resolved;
+}
+
 // Rows of one share are one row however their addresses differ; other rows by address.
 std::string dedupeKey(const Hit& hit, const std::optional<ShareLink>& share) {
     if (!share)
@@ -259,6 +269,12 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
         if (callbacks.progress)
             callbacks.progress(state.progress(begin));
     };
+    std::optional<RedirectResolver> resolver;
+    if (plan.resolve)
+        resolver.emplace(
+            plan.resolvePace, plan.limits,
+            std::vector<std::string>{std::string(verificationHost), std::string(captchaPath)},
+            plan.proxyAddress ? std::optional(plan.proxyAddress->bytes()) : std::nullopt);
     std::set<std::string> given;
     int number = 0;
     bool reading = true;
@@ -267,6 +283,11 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
         while (const auto hits = state.nextPage(site, tick)) {
             for (const Hit& hit : *hits) {
                 std::optional<ShareLink> share = shareOfHit(hit);
+                Hit resolved;
+                if (resolver && !share && hit.realAddress.empty()) {
+                    resolved = resolvedHit(*resolver, hit);
+                    share = shareOfHit(resolved);
+                }
                 if (!plan.kinds.empty() && (!share || !plan.kinds.contains(share->kind)))
                     continue;
                 if (plan.dedupe && !given.insert(dedupeKey(hit, share)).second)
@@ -276,7 +297,8 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
                               .site = plan.sites[site].caption,
                               .title = hit.title,
                               .address = hit.address,
-                              .realAddress = hit.realAddress,
+                              .realAddress = resolved.realAddress.empty() ? hit.realAddress
+                                                                          : resolved.realAddress,
                               .snippet = hit.snippet,
                               .share = std::move(share),
                               .pageTitle = hit.pageTitle,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/site_outcome.h"
+#include "shares/redirect_resolver.h"
 #include "shares/share_link.h"
 #include "text/text.h"
 #include "web/http_limits.h"
@@ -39,6 +40,10 @@ struct SearchPlan {
     bool dedupe = false;
     // Keep only rows of shares of these kinds; every row when empty.
     std::set<ShareKind> kinds;
+    // Resolve the engine's redirect address of each row whose page named no target, one
+    // request at a time, `resolvePace` apart.
+    bool resolve = false;
+    ResolverPace resolvePace;
     HttpLimits limits;
     std::optional<Text> proxyAddress;
 };

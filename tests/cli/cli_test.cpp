@@ -287,6 +287,25 @@ TEST(Cli, TitlesKeepEveryCharacterOfThePage) {
     }
 }
 
+// With --resolve, each row whose page named no target has its redirect address resolved (both
+// answer forms), and tells its share from where that leads.
+TEST(Cli, ResolveFindsTheShareBehindARedirectAddress) {
+    FakeSearchEngine engine({.hitsPerPage = 4, .redirectsHere = true});
+    const json unresolved = json::parse(runCli(searchOf(engine, {"-s", "1"})).out)["rows"];
+    ASSERT_EQ(unresolved.size(), 4u);
+    EXPECT_TRUE(unresolved[0]["kind"].is_null());
+    const CliRun run = runCli(searchOf(engine, {"-s", "1", "--resolve", "--resolve-gap", "0"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json rows = json::parse(run.out)["rows"];
+    ASSERT_EQ(rows.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]["kind"], "baidu");
+        EXPECT_EQ(rows[i]["share_url"], fake::fakeResolvedAddress("pan.baidu.com", i));
+        EXPECT_EQ(rows[i]["address"], fake::fakeHitAddress("pan.baidu.com", i, engine.host()));
+    }
+}
+
 // Rows of one share are one row with --dedupe, whatever their addresses: here the same shares
 // found through the service's main and alternate domain.
 TEST(Cli, DedupeMergesRowsOfTheSameShare) {

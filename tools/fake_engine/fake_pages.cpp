@@ -1,6 +1,9 @@
 #include "fake_engine/fake_pages.h"
 
+#include "fake_engine/loopback_server.h"
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace shareseek::fake {
 namespace {
@@ -29,7 +32,7 @@ std::string resultBlock(const PageContent& content, int number) {
                                                      "        \t\t\n\t\t>";
     return "<div class=\"result c-container\" id=\"" + std::to_string(number + 1) +
            "\"><h3 class=\"t\"><a\n data-click=\"{'F':'778317EA'}\"\n href=\"" +
-           (content.hitAddress.empty() ? fakeHitAddress(content.shareHost, number)
+           (content.hitAddress.empty() ? fakeHitAddress(content.shareHost, number, content.linkHost)
                                        : content.hitAddress) +
            layout +
            (content.hitTitle.empty() ? fakeHitTitle(content.shareHost, content.keyword, number)
@@ -55,6 +58,27 @@ std::optional<std::string> fakeRealAddress(const std::string& shareHost, int num
     return "https://" + shareHost + (shareHost.ends_with("baidu.com") ? "/s/1" : "/s/") + id;
 }
 
+std::string fakeResolvedAddress(const std::string& shareHost, int number) {
+    char id[16];
+    std::snprintf(id, sizeof id, "Rd%06d", number + 1);
+    return "https://" + shareHost + (shareHost.ends_with("baidu.com") ? "/s/1" : "/s/") + id;
+}
+
+std::string fakeRedirectAnswer(const std::string& url) {
+    const std::size_t dash = url.rfind('-');
+    const std::string host = url.substr(0, dash);
+    const int number = dash == std::string::npos ? 1 : std::atoi(url.c_str() + dash + 1);
+    if (host == "verify")
+        return httpResponse("", "Location: /static/captcha/index.html?from=link\r\n", "302 Found");
+    const std::string target = fakeResolvedAddress(host, number - 1);
+    if (number % 2 == 1)
+        return httpResponse("", "Location: " + target + "\r\n", "302 Found");
+    return httpResponse("<html><head><script>window.location.replace(\"" + target +
+                            "\")</script><noscript><meta http-equiv=\"refresh\" content=\"0;URL='" +
+                            target + "'\"></noscript></head><body></body></html>",
+                        "Content-Type: text/html;charset=utf-8\r\n");
+}
+
 std::optional<std::string> fakeSnippetCode(int number) {
     if (number % 2 != 0)
         return std::nullopt;
@@ -63,8 +87,8 @@ std::optional<std::string> fakeSnippetCode(int number) {
     return std::string(code);
 }
 
-std::string fakeHitAddress(const std::string& shareHost, int number) {
-    return "http://www.baidu.com/link?url=" + shareHost + "-" + std::to_string(number + 1);
+std::string fakeHitAddress(const std::string& shareHost, int number, const std::string& linkHost) {
+    return "http://" + linkHost + "/link?url=" + shareHost + "-" + std::to_string(number + 1);
 }
 
 std::string renderResultsPage(const PageContent& content) {
@@ -110,7 +134,7 @@ std::string otherLinks(int count, int salt) {
 
 // One hit of today's layout; its link's attributes come in one of three orders.
 std::string todaysBlock(const PageContent& content, int number) {
-    const std::string address = fakeHitAddress(content.shareHost, number);
+    const std::string address = fakeHitAddress(content.shareHost, number, content.linkHost);
     const std::string title = content.hitTitle.empty()
                                   ? fakeTodaysTitleHtml(content.shareHost, content.keyword, number)
                                   : content.hitTitle;

@@ -18,14 +18,23 @@ struct PageContent {
     bool nextPage = false;
     std::size_t paddingBytes = 0; // markup around the results, as real pages carry
     bool otherLayout = false;
-    std::string hitAddress; // when set, every hit's address
-    std::string hitTitle;   // when set, every hit's title
+    std::string hitAddress;                 // when set, every hit's address
+    std::string hitTitle;                   // when set, every hit's title
+    std::string linkHost = "www.baidu.com"; // the host of the engine's redirect addresses
 };
 
 // The title (UTF-8, with the keyword wrapped in <em> and </em>) and address of hit `number`
 // (from 0, counted across pages) of a host and keyword.
 std::string fakeHitTitle(const std::string& shareHost, const std::string& keyword, int number);
-std::string fakeHitAddress(const std::string& shareHost, int number);
+std::string fakeHitAddress(const std::string& shareHost, int number,
+                           const std::string& linkHost = "www.baidu.com");
+// Where the engine's redirect address of hit `number` leads: a share link of the host
+// ("https://<host>/s/Rd000001"), answered with a move for odd numbers and with a page that
+// sends the browser on for even ones.
+std::string fakeResolvedAddress(const std::string& shareHost, int number);
+// The engine's answer to "/link?url=<host>-<n>" (an address of fakeHitAddress); "verify" for
+// the host moves to the verification page.
+std::string fakeRedirectAnswer(const std::string& url);
 // On today's layout: the share link a hit's block names as its target ("mu"), on two hits of
 // three ("https://<host>/s/Fk000001"), and the code its abstract writes ("提取码：c000"), on
 // every other hit.

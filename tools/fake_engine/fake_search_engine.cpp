@@ -185,6 +185,10 @@ void FakeSearchEngine::answer(Connection& connection, const EngineRequest& parse
             title.empty() ? renderVerificationPage() : renderVerificationPage(title), html));
         return;
     }
+    if (parsed.path.starts_with("/link?url=")) { // a hit's redirect address
+        connection.send(fakeRedirectAnswer(percentDecode(parsed.path.substr(10))));
+        return;
+    }
     int page = std::max(parsed.pageOffset, 0) / 50;
     if (behaviour.failure == EngineFailure::repeatsFirstPage && page >= behaviour.pages)
         page = 0;
@@ -196,7 +200,8 @@ void FakeSearchEngine::answer(Connection& connection, const EngineRequest& parse
                         .paddingBytes = paddingBytes_,
                         .otherLayout = behaviour.failure == EngineFailure::otherLayout,
                         .hitAddress = behaviour.hitAddress,
-                        .hitTitle = behaviour.hitTitle};
+                        .hitTitle = behaviour.hitTitle,
+                        .linkHost = behaviour.redirectsHere ? host() : "www.baidu.com"};
     if (behaviour.failure == EngineFailure::repeatsFirstPage)
         content.nextPage = true; // the engine never says it has no more
     switch (behaviour.failure) {

@@ -50,6 +50,9 @@ struct HostBehaviour {
     std::string hitAddress; // when set, the address of every hit, as a hostile page lists it
     std::string hitTitle;   // when set, the title of every hit (UTF-8, as the page writes it)
     std::string pageTitle;  // when set, the verification page's title (UTF-8, as written)
+    // Hits' redirect addresses lead to this engine itself ("/link?url=..."), which answers
+    // them as the real one does (see fakeRedirectAnswer), instead of to the real engine's host.
+    bool redirectsHere = false;
 };
 
 // One request as the engine understood it.
