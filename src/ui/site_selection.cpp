@@ -51,4 +51,19 @@ void SiteSelection::confirm(ExtraSitesWindow& window) {
     window.close();
 }
 
+Text hostListWith(const Text& list, const Text& host) {
+    for (const Text& listed : separate(list, Text(";")))
+        if (stripSpaces(listed) == host)
+            return list;
+    const Text kept = stripSpaces(list);
+    if (kept.empty())
+        return host;
+    return list + (trailingBytes(kept, 1) == Text(";") ? Text() : Text(";")) + host;
+}
+
+void SiteSelection::addService(ExtraSitesWindow& window, ShareKind kind) {
+    window.setHostListText(
+        hostListWith(window.hostListText(), Text(std::string(shareService(kind).mainHost))));
+}
+
 } // namespace shareseek

@@ -4,6 +4,7 @@
 #include "seams/controls.h"
 #include "seams/desktop_services.h"
 #include "search/search_session.h"
+#include "shares/share_services.h"
 
 #include <memory>
 
@@ -29,6 +30,10 @@ public:
     virtual void openModal(SiteSelection& handlers) = 0;
 };
 
+// `list` ("a.com;b.com") with `host` after its hosts, ";" between; unchanged when it holds
+// the host already.
+Text hostListWith(const Text& list, const Text& host);
+
 class SiteSelection {
 public:
     SiteSelection(std::shared_ptr<SearchSession> session, DesktopServices& desktop,
@@ -42,6 +47,9 @@ public:
     void showList(ExtraSitesWindow& window);
     // The click on 确定 in the extra-sites window.
     void confirm(ExtraSitesWindow& window);
+    // A share service chosen from the extra-sites window's menu of today's services: its
+    // main host joins the list shown (once), for the user to confirm.
+    void addService(ExtraSitesWindow& window, ShareKind kind);
 
 private:
     std::shared_ptr<SearchSession> session_;

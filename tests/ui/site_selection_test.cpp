@@ -141,5 +141,19 @@ TEST_F(Sites, AListThatCannotBeSavedIsSaidSoAndTheWindowStaysOpen) {
     EXPECT_EQ(window.text, T("a.com"));
 }
 
+// A service's host joins the list after its hosts, once, and never leaves it ending with ";".
+TEST(SiteSelection, AServiceChosenJoinsTheListOnce) {
+    struct Case {
+        const char* list;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"", "pan.quark.cn"}, Case{"  ", "pan.quark.cn"},
+                          Case{"a.com", "a.com;pan.quark.cn"}, Case{"a.com;", "a.com;pan.quark.cn"},
+                          Case{"a.com; pan.quark.cn ;b.com", "a.com; pan.quark.cn ;b.com"}}) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(hostListWith(T(c.list), T("pan.quark.cn")), T(c.expected));
+    }
+}
+
 } // namespace
 } // namespace shareseek

@@ -7,6 +7,8 @@
 #include "ui/qt/result_model.h"
 
 #include "main_window_test.h"
+#include "support/fake_controls.h"
+#include "support/fake_desktop.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -232,6 +235,22 @@ void MainWindowTest::theExtraSitesWindow() {
     const Text list = fromQString(QStringLiteral("a.com;\r\nb.com"));
     dialog.setHostListText(list);
     QCOMPARE(dialog.hostListText(), list);
+
+    // Today's services in one step, from a button where the window had room.
+    QCOMPARE(dialog.servicesButton()->geometry(), QRect(6, 232, 120, 24));
+    auto session = std::make_shared<SearchSession>(std::make_shared<testing::FakeControls>());
+    testing::FakeDesktop desktop;
+    QtExtraSitesOpener opener;
+    SiteSelection handlers(session, desktop, opener, FilePath("/tmp"));
+    wireServices(dialog, handlers);
+    const QList<QAction*> services = dialog.servicesButton()->menu()->actions();
+    QCOMPARE(services.size(), 10);
+    QCOMPARE(services[2]->text(), qs(u8"夸克网盘  pan.quark.cn"));
+    services[2]->trigger();
+    services[2]->trigger(); // once is enough
+    services[1]->trigger();
+    QCOMPARE(toQString(dialog.hostListText()),
+             QStringLiteral("a.com;\r\nb.com;pan.quark.cn;www.alipan.com"));
 }
 
 void MainWindowTest::textsCrossToQtAndBack() {

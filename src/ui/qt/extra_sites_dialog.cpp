@@ -7,8 +7,10 @@
 #include "ui/qt/window_thread.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace shareseek {
 
@@ -48,6 +50,14 @@ ExtraSitesDialog::ExtraSitesDialog(QWidget* parent) : QDialog(parent) {
     confirm_->setGeometry(303, 232, 72, 24);
     confirm_->setAutoDefault(false);
 
+    // Left of 确定, where the window has room: today's services, so that searching them
+    // needs no typing.
+    services_ = new QToolButton(this);
+    services_->setText(qs(u8"添加常用网盘"));
+    services_->setGeometry(6, 232, 120, 24);
+    services_->setPopupMode(QToolButton::InstantPopup);
+    services_->setMenu(new QMenu(services_));
+
     centreOnScreen(*this);
 }
 
@@ -76,11 +86,24 @@ void ExtraSitesDialog::close() {
     accept();
 }
 
+void wireServices(ExtraSitesDialog& dialog, SiteSelection& handlers) {
+    QMenu* menu = dialog.servicesButton()->menu();
+    for (const ShareService& service : shareServices()) {
+        QAction* item = menu->addAction(
+            qs(service.caption) + QStringLiteral("  ") +
+            QString::fromLatin1(service.mainHost.data(), qsizetype(service.mainHost.size())));
+        QObject::connect(
+            item, &QAction::triggered, &dialog,
+            [&dialog, &handlers, kind = service.kind] { handlers.addService(dialog, kind); });
+    }
+}
+
 void QtExtraSitesOpener::openModal(SiteSelection& handlers) {
     ExtraSitesDialog dialog(parent_);
     handlers.showList(dialog);
     QObject::connect(dialog.confirmButton(), &QPushButton::clicked, &dialog,
                      [&] { handlers.confirm(dialog); });
+    wireServices(dialog, handlers);
     dialog.exec();
 }
 

@@ -7,6 +7,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 namespace shareseek {
 
@@ -24,10 +25,13 @@ public:
 
     QPushButton* confirmButton() const { return confirm_; }
     QPlainTextEdit* hostListBox() const { return hosts_; }
+    // "添加常用网盘": a menu of today's share services, each adding its host to the list.
+    QToolButton* servicesButton() const { return services_; }
 
 private:
     QPlainTextEdit* hosts_;
     QPushButton* confirm_;
+    QToolButton* services_;
     // The list as it was handed in, and the box's text right after showing it.
     Text listShown_;
     QString shown_;
@@ -35,6 +39,9 @@ private:
 
 // The three-line instruction of the extra-sites window.
 QString extraSitesInstruction();
+
+// The menu of today's services in `dialog`, each item wired to the handlers.
+void wireServices(ExtraSitesDialog& dialog, SiteSelection& handlers);
 
 // Opens the real extra-sites window modally, wired to the handlers.
 class QtExtraSitesOpener : public ExtraSitesOpener {
