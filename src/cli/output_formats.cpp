@@ -5,6 +5,7 @@
 #include "search/outcome_text.h"
 #include "shares/share_services.h"
 #include "text/codepage.h"
+#include "text/csv.h"
 
 #include <nlohmann/json.hpp>
 
@@ -227,18 +228,6 @@ private:
 };
 
 } // namespace
-
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 std::unique_ptr<RowWriter> makeRowWriter(Format format, const Text& keyword, ByteSink sink,
                                          bool toTerminal) {

@@ -30,7 +30,4 @@ public:
 std::unique_ptr<RowWriter> makeRowWriter(Format format, const Text& keyword, ByteSink sink,
                                          bool toTerminal);
 
-// A CSV field as RFC 4180 has it: quoted when it holds a comma, a quote or a line break.
-std::string csvField(std::string_view utf8);
-
 } // namespace shareseek::cli

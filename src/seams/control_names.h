@@ -34,7 +34,8 @@ inline constexpr int 地址 = 2;
 inline constexpr int 网盘 = 3;     // the share service's caption, or empty
 inline constexpr int 提取码 = 4;   // the share's code, or empty
 inline constexpr int 真实地址 = 5; // the real address the page names, or the share's own
-inline constexpr int count = 6;
+inline constexpr int 摘要 = 6;     // the hit's snippet: not shown, kept for the exports
+inline constexpr int count = 7;
 } // namespace column
 
 } // namespace shareseek

@@ -7,7 +7,8 @@
 #include <optional>
 
 // What the program asks of the desktop beyond its own window: message boxes, the clipboard,
-// the browser and file manager, processes, whole files, random numbers and the tick count.
+// the browser and file manager, processes, whole files and where to save one, random numbers
+// and the tick count.
 // Texts are code page 936. File paths are the platform's own bytes (UTF-8 on Linux), never
 // converted: only the names the program makes from its texts are, each on its own.
 namespace shareseek {
@@ -32,6 +33,10 @@ public:
     // Replaces the file (or a symbolic link's target) with exactly these bytes; false when it
     // could not be written.
     virtual bool writeFile(const FilePath& path, const Bytes& bytes) = 0;
+    // A modal file dialog asking where to save, `suggested` filled in; nothing when the user
+    // cancelled.
+    virtual std::optional<FilePath> chooseSaveFile(const Text& caption,
+                                                   const FilePath& suggested) = 0;
 
     virtual void seedRandom(std::uint32_t seed) = 0;
     // A whole number from `low` to `high`, both included.

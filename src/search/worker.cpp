@@ -27,8 +27,11 @@ ResultsPage fetchPage(SearchSession& session, RegexMatcher& matcher, const Worke
                             matcher);
 }
 
-// Beside the system's three cells: the share the hit points to, as far as its page tells.
+// Beside the system's three cells: the share the hit points to, as far as its page tells,
+// and its snippet.
 void showShare(Controls& controls, int row, const Hit& hit) {
+    if (!hit.snippet.empty())
+        controls.setCell(超级列表框1, row, column::摘要, hit.snippet);
     const std::optional<ShareLink> share = shareOfHit(hit);
     if (!share && hit.realAddress.empty())
         return;

@@ -124,6 +124,26 @@ void ResultListCommands::exportAll() {
     desktop_.showInFileManager(exportPath());
 }
 
+void ResultListCommands::exportTable(TableForm form) {
+    const bool csv = form == TableForm::csv;
+    const Text keyword = controls_.text(编辑框1);
+    // A keyword that would lead out of the folder names no file: the dialog starts blank.
+    const Text name =
+        leavesRunDirectory(keyword) ? literal(u8"导出") : keyword + literal(u8"_导出");
+    const std::optional<FilePath> path = desktop_.chooseSaveFile(
+        literal(csv ? u8"导出 CSV" : u8"导出 JSON"),
+        files_.exportFolder / fileNameOf(name + Text(csv ? ".csv" : ".json")));
+    if (!path)
+        return; // the user cancelled
+    const std::string text = tableText(form, textToUtf8(keyword), tableOf(controls_, 超级列表框1));
+    if (!desktop_.writeFile(*path, Bytes(text))) {
+        desktop_.showMessage(literal(u8"导出失败！无法写入文件：") + pathForMessage(*path));
+        return;
+    }
+    desktop_.showMessage(literal(u8"导出成功！"));
+    desktop_.showInFileManager(*path);
+}
+
 void ResultListCommands::openDownloadPage() {
     openWebAddress(desktop_,
                    Text("http://") + Text(forumHost_) + Text(endpoints::downloadPagePath));
@@ -152,7 +172,7 @@ void ResultListCommands::resultFilter() {
 }
 
 void ResultListCommands::copyShareCells(int from, int to) {
-    for (const int at : {column::网盘, column::提取码, column::真实地址})
+    for (const int at : {column::网盘, column::提取码, column::真实地址, column::摘要})
         controls_.setCell(超级列表框2, to, at, controls_.cell(超级列表框1, from, at));
 }
 

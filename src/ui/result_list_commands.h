@@ -4,6 +4,7 @@
 #include "seams/controls.h"
 #include "seams/desktop_services.h"
 #include "search/export_file.h"
+#include "ui/table_export.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     void copyLinkAndCode();
     // The share's page, with the code in its address where the service takes it there.
     void openSharePage();
+    // 导出 CSV / 导出 JSON: every field of every row of the full list, in UTF-8, where the
+    // user chooses in a file dialog.
+    void exportTable(TableForm form);
     void exportAll();
     void openDownloadPage();
     void resultFilter();

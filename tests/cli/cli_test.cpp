@@ -9,6 +9,7 @@
 #include "search/site_catalogue.h"
 #include "support/text_printing.h"
 #include "text/codepage.h"
+#include "text/csv.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -444,10 +445,10 @@ TEST(CliText, ShowsControlCharacters) {
     EXPECT_EQ(cli::visibleUtf8("a\x1b[1mb\x7F\t\xC2\x9B"
                                "c中€"),
               "a^[[1mb^?^I<U+009B>c中€");
-    EXPECT_EQ(cli::csvField("plain"), "plain");
-    EXPECT_EQ(cli::csvField("a,b"), "\"a,b\"");
-    EXPECT_EQ(cli::csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-    EXPECT_EQ(cli::csvField("two\r\nlines"), "\"two\r\nlines\"");
+    EXPECT_EQ(csvField("plain"), "plain");
+    EXPECT_EQ(csvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(csvField("two\r\nlines"), "\"two\r\nlines\"");
 }
 
 } // namespace

@@ -38,6 +38,15 @@ std::optional<Bytes> FakeDesktop::readFile(const FilePath& path) {
     return found->second;
 }
 
+std::optional<FilePath> FakeDesktop::chooseSaveFile(const Text&, const FilePath& suggested) {
+    suggestedSaves.push_back(suggested);
+    if (saveAnswers.empty())
+        return suggested;
+    const std::optional<FilePath> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 bool FakeDesktop::writeFile(const FilePath& path, const Bytes& bytes) {
     if (filesReadOnly)
         return false;

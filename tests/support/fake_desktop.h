@@ -25,6 +25,7 @@ public:
     void startProcess(const Text& commandLine) override;
     std::optional<Bytes> readFile(const FilePath& path) override;
     bool writeFile(const FilePath& path, const Bytes& bytes) override;
+    std::optional<FilePath> chooseSaveFile(const Text& caption, const FilePath& suggested) override;
     void seedRandom(std::uint32_t seed) override;
     int randomBetween(int low, int high) override;
     std::uint32_t tickCount() override;
@@ -35,6 +36,9 @@ public:
     bool clipboardBusy = false;
     bool filesReadOnly = false;
     std::map<FilePath, Bytes> files;
+    // The save dialog's answer: the path suggested unless told otherwise; nothing = cancelled.
+    std::deque<std::optional<FilePath>> saveAnswers;
+    std::vector<FilePath> suggestedSaves;
 
     // Looking.
     std::vector<Message> messages() const;

@@ -10,6 +10,7 @@
 #include "text/codepage.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <span>
 
@@ -261,6 +262,45 @@ TEST_F(ResultList, CopyLinkAndCodeAndOpenTheSharePage) {
                   *c.opened ? std::vector<Text>{T(c.opened)} : std::vector<Text>{});
         EXPECT_EQ(seen.messages().back().text, *c.said ? L(c.said) : L(u8"复制成功！"));
     }
+}
+
+// 导出 CSV and 导出 JSON: every field of every row in UTF-8, where the user chose; cancelling
+// writes nothing, a failed write is said.
+TEST_F(ResultList, ExportsEveryFieldAsCsvOrJson) {
+    addRow(L(u8"电影, 合集"), T("http://www.baidu.com/link?url=a"));
+    controls.setCell(超级列表框1, 0, column::网盘, L(u8"夸克网盘"));
+    controls.setCell(超级列表框1, 0, column::提取码, T("Qk8z"));
+    controls.setCell(超级列表框1, 0, column::真实地址, T("https://pan.quark.cn/s/abc1"));
+    controls.setCell(超级列表框1, 0, column::摘要, L(u8"提取码：Qk8z"));
+    addRow(T("plain"), T("http://b/2"));
+    controls.setText(编辑框1, L(u8"电影"));
+
+    commands.exportTable(TableForm::csv);
+    ASSERT_EQ(desktop.suggestedSaves.back(), FilePath("/run/电影_导出.csv"));
+    EXPECT_EQ(desktop.files[FilePath("/run/电影_导出.csv")],
+              "n,title,address,service,code,real_address,snippet\r\n"
+              "1,\"电影, 合集\",http://www.baidu.com/link?url=a,夸克网盘,Qk8z,"
+              "https://pan.quark.cn/s/abc1,提取码：Qk8z\r\n"
+              "2,plain,http://b/2,,,,\r\n");
+    EXPECT_EQ(desktop.messages().back().text, L(u8"导出成功！"));
+
+    desktop.saveAnswers.push_back(FilePath("/elsewhere/rows.json"));
+    commands.exportTable(TableForm::json);
+    const auto document = nlohmann::json::parse(desktop.files[FilePath("/elsewhere/rows.json")]);
+    EXPECT_EQ(document["keyword"], "电影");
+    ASSERT_EQ(document["rows"].size(), 2u);
+    EXPECT_EQ(document["rows"][0]["service"], "夸克网盘");
+    EXPECT_EQ(document["rows"][0]["real_address"], "https://pan.quark.cn/s/abc1");
+    EXPECT_EQ(document["rows"][1]["title"], "plain");
+
+    const std::size_t filesBefore = desktop.files.size(), said = desktop.messages().size();
+    desktop.saveAnswers.push_back(std::nullopt); // cancelled
+    commands.exportTable(TableForm::csv);
+    EXPECT_EQ(desktop.files.size(), filesBefore);
+    EXPECT_EQ(desktop.messages().size(), said);
+    desktop.filesReadOnly = true;
+    commands.exportTable(TableForm::csv);
+    EXPECT_TRUE(desktop.messages().back().text.view().starts_with(L(u8"导出失败！").view()));
 }
 
 TEST_F(ResultList, ABusyClipboardIsSaidSo) {

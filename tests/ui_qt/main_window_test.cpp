@@ -154,16 +154,18 @@ void MainWindowTest::theListsHaveTheirColumnsAndSortNothing() {
     for (const ControlName name : {control::超级列表框1, control::超级列表框2}) {
         QTableView* view = window->list(name);
         const QHeaderView* header = view->horizontalHeader();
-        // The system's three columns as they are, then what we learn of each row's share.
-        const char8_t* titles[] = {u8"序号", u8"名称",   u8"地址",
-                                   u8"网盘", u8"提取码", u8"真实地址"};
+        // The system's three columns as they are, then what we learn of each row's share; the
+        // snippet is kept for the exports, not shown.
+        const char8_t* titles[] = {u8"序号",   u8"名称",     u8"地址", u8"网盘",
+                                   u8"提取码", u8"真实地址", u8"摘要"};
         const int widths[] = {50, 400, 200, 70, 60, 260};
-        QCOMPARE(view->model()->columnCount(), 6);
-        for (int column = 0; column < 6; ++column) {
+        QCOMPARE(view->model()->columnCount(), 7);
+        for (int column = 0; column < 7; ++column)
             QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(),
                      qs(titles[column]));
+        for (int column = 0; column < 6; ++column)
             QCOMPARE(header->sectionSize(column), widths[column]);
-        }
+        QVERIFY(view->isColumnHidden(6));
         QVERIFY(!view->isSortingEnabled());
         QVERIFY(!header->sectionsMovable());
         QVERIFY(view->showGrid());
@@ -201,7 +203,7 @@ void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
     // The system's four items in their order, then a separator and the share's own.
     QCOMPARE(popup, (QStringList{qs(u8"打开资源地址"), qs(u8"复制地址"), qs(u8"复制标题"),
                                  qs(u8"全部导出"), QString(), qs(u8"复制链接和提取码"),
-                                 qs(u8"打开分享页")}));
+                                 qs(u8"打开分享页"), qs(u8"导出 CSV"), qs(u8"导出 JSON")}));
 }
 
 void MainWindowTest::enterInTheKeywordBoxReportsKeyCode13() {

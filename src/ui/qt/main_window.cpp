@@ -205,9 +205,10 @@ QTableView* MainWindow::buildList(QWidget* client, ControlName name) {
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(false);
-    const int widths[column::count] = {50, 400, 200, 70, 60, 260};
+    const int widths[column::count] = {50, 400, 200, 70, 60, 260, 300};
     for (int at = 0; at < column::count; ++at)
         header->resizeSection(at, widths[at]);
+    view->setColumnHidden(column::摘要, true); // kept for the exports
     view->viewport()->installEventFilter(this);
     return view;
 }
@@ -227,6 +228,8 @@ void MainWindow::buildMenus() {
     popupMenu_->addSeparator();
     copyLinkAndCode_ = popupMenu_->addAction(qs(u8"复制链接和提取码"));
     openSharePage_ = popupMenu_->addAction(qs(u8"打开分享页"));
+    exportCsv_ = popupMenu_->addAction(qs(u8"导出 CSV"));
+    exportJson_ = popupMenu_->addAction(qs(u8"导出 JSON"));
 }
 
 QWidget* MainWindow::control(ControlName name) const {

@@ -44,9 +44,11 @@ public:
     QAction* copyAddressAction() const { return copyAddress_; }
     QAction* copyTitleAction() const { return copyTitle_; }
     QAction* exportAllAction() const { return exportAll_; }
-    // After them: 复制链接和提取码, 打开分享页.
+    // After them: 复制链接和提取码, 打开分享页, 导出 CSV, 导出 JSON.
     QAction* copyLinkAndCodeAction() const { return copyLinkAndCode_; }
     QAction* openSharePageAction() const { return openSharePage_; }
+    QAction* exportCsvAction() const { return exportCsv_; }
+    QAction* exportJsonAction() const { return exportJson_; }
     QAction* checkUpdateAction() const { return checkUpdate_; }
     // "搜索状态" on the menu bar.
     QAction* searchStatusAction() const { return searchStatus_; }
@@ -88,6 +90,8 @@ private:
     QAction* exportAll_ = nullptr;
     QAction* copyLinkAndCode_ = nullptr;
     QAction* openSharePage_ = nullptr;
+    QAction* exportCsv_ = nullptr;
+    QAction* exportJson_ = nullptr;
     QAction* checkUpdate_ = nullptr;
     QAction* searchStatus_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -81,6 +82,17 @@ void QtDesktopServices::startProcess(const Text& commandLine) {
 
 std::optional<Bytes> QtDesktopServices::readFile(const FilePath& path) {
     return readWholeFile(path);
+}
+
+std::optional<FilePath> QtDesktopServices::chooseSaveFile(const Text& caption,
+                                                          const FilePath& suggested) {
+    SHARESEEK_ON_WINDOW_THREAD();
+    const QString chosen =
+        QFileDialog::getSaveFileName(nullptr, toQString(caption), fileName(suggested));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    const QByteArray bytes = QFile::encodeName(chosen);
+    return FilePath(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool QtDesktopServices::writeFile(const FilePath& path, const Bytes& bytes) {

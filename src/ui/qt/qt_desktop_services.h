@@ -17,6 +17,7 @@ public:
     void startProcess(const Text& commandLine) override;
     std::optional<Bytes> readFile(const FilePath& path) override;
     bool writeFile(const FilePath& path, const Bytes& bytes) override;
+    std::optional<FilePath> chooseSaveFile(const Text& caption, const FilePath& suggested) override;
     void seedRandom(std::uint32_t seed) override;
     int randomBetween(int low, int high) override;
     std::uint32_t tickCount() override;

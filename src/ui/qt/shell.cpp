@@ -60,6 +60,10 @@ void Shell::wire() {
                      [this] { commands_.copyLinkAndCode(); });
     QObject::connect(w->openSharePageAction(), &QAction::triggered, w,
                      [this] { commands_.openSharePage(); });
+    QObject::connect(w->exportCsvAction(), &QAction::triggered, w,
+                     [this] { commands_.exportTable(TableForm::csv); });
+    QObject::connect(w->exportJsonAction(), &QAction::triggered, w,
+                     [this] { commands_.exportTable(TableForm::json); });
     QObject::connect(w->checkUpdateAction(), &QAction::triggered, w,
                      [this] { commands_.openDownloadPage(); });
     QObject::connect(w->searchStatusAction(), &QAction::triggered, w,
