@@ -3,6 +3,8 @@
 #include "seams/control_names.h"
 #include "text/text.h"
 
+#include <string>
+
 // The operations through which the core reads and changes the main window, by control name.
 // The window carries them out on its own thread; a call from another thread waits until it
 // is done. List rows and columns are numbered from 0.
@@ -28,6 +30,9 @@ public:
     virtual int appendRow(ControlName list) = 0;
     // A row outside the list is left alone.
     virtual void setCell(ControlName list, int row, int column, const Text& text) = 0;
+    // The same cell shown in the page's own UTF-8 words, with characters code page 936 lacks;
+    // read back, it gives the code page 936 text (each such character a "?").
+    virtual void setCellUtf8(ControlName list, int row, int column, const std::string& utf8) = 0;
     // The empty text for a row outside the list, such as -1.
     virtual Text cell(ControlName list, int row, int column) = 0;
     // The first selected row, -1 when none is.

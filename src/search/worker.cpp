@@ -51,6 +51,10 @@ void appendHits(SearchSession& session, const std::vector<Hit>& hits) {
         const int row = controls.appendRow(超级列表框1);
         controls.setCell(超级列表框1, row, 0, decimalText(number));
         controls.setCell(超级列表框1, row, 1, hit.title);
+        // The page's own words where code page 936 lost some of them (Hangul, emoji, ...);
+        // read back, the cell still gives the system's text.
+        if (!hit.pageTitle.empty() && hit.pageTitle != textToUtf8(hit.title))
+            controls.setCellUtf8(超级列表框1, row, 1, hit.pageTitle);
         controls.setCell(超级列表框1, row, 2, hit.address);
         showShare(controls, row, hit);
         controls.repaintNow(超级列表框1);

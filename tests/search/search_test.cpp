@@ -484,6 +484,26 @@ TEST(SearchErrors, AThreadThatCannotStartStillGivesItsSitesEndSteps) {
     EXPECT_EQ(outcomes[0].end, SiteEnd::aborted);
 }
 
+// A title with characters code page 936 lacks is shown in the page's own words; read back,
+// the cell is the system's text, so numbering, filter and export work on it as before. A
+// title code page 936 holds whole is shown as the system's text alone.
+TEST_F(Search, TitlesAreShownInThePagesOwnWords) {
+    engine.setBehaviour("pan.baidu.com", {.hitsPerPage = 2, .hitTitle = "한국 <em>电影</em> 🎬"});
+    engine.setBehaviour("yunpan.cn", {.hitsPerPage = 1, .hitTitle = "<em>电影</em> 中文"});
+    tick(1);
+    tick(5);
+    search();
+    const auto rows = controls->rows(超级列表框1);
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> shown;
+    for (int row = 0; row < 3; ++row)
+        shown.push_back(controls->shownUtf8(超级列表框1, row, 1));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "한국 电影 🎬", "한국 电影 🎬"}));
+    for (const auto& row : rows)
+        EXPECT_TRUE(row[1] == L(u8"?? 电影 ?") || row[1] == L(u8"电影 中文"));
+}
+
 TEST_F(Search, EnterStartsASearchAndOtherKeysDoNothing) {
     tick(1);
     dispatch.keywordKeyPressed(65);

@@ -1,5 +1,7 @@
 #include "support/fake_controls.h"
 
+#include "text/codepage.h"
+
 namespace shareseek::testing {
 
 FakeControls::State& FakeControls::at(ControlName name) {
@@ -47,6 +49,7 @@ void FakeControls::setVisible(ControlName name, bool visible) {
 void FakeControls::deleteAllRows(ControlName list) {
     std::lock_guard lock(mutex_);
     at(list).rows.clear();
+    at(list).shownUtf8.clear();
     at(list).selection = -1;
 }
 
@@ -66,6 +69,19 @@ void FakeControls::setCell(ControlName list, int row, int column, const Text& te
     auto& rows = at(list).rows;
     if (row >= 0 && row < static_cast<int>(rows.size()) && column >= 0 && column < column::count)
         rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+}
+
+void FakeControls::setCellUtf8(ControlName list, int row, int column, const std::string& utf8) {
+    setCell(list, row, column, utf8ToText(utf8));
+    std::lock_guard lock(mutex_);
+    at(list).shownUtf8[{row, column}] = utf8;
+}
+
+std::string FakeControls::shownUtf8(ControlName list, int row, int column) {
+    std::lock_guard lock(mutex_);
+    const auto& shown = at(list).shownUtf8;
+    const auto found = shown.find({row, column});
+    return found == shown.end() ? std::string() : found->second;
 }
 
 Text FakeControls::cell(ControlName list, int row, int column) {

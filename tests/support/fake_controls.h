@@ -25,6 +25,8 @@ public:
     int rowCount(ControlName list) override;
     int appendRow(ControlName list) override;
     void setCell(ControlName list, int row, int column, const Text& text) override;
+    // Keeps the code page 936 text a reader gets back, and the UTF-8 shown (see shownUtf8).
+    void setCellUtf8(ControlName list, int row, int column, const std::string& utf8) override;
     Text cell(ControlName list, int row, int column) override;
     int currentSelection(ControlName list) override;
     void repaintNow(ControlName list) override;
@@ -34,6 +36,8 @@ public:
     bool enabled(ControlName name);
     bool visible(ControlName name);
     std::vector<Row> rows(ControlName list);
+    // What setCellUtf8 last showed in a cell; empty when nothing.
+    std::string shownUtf8(ControlName list, int row, int column);
     void select(ControlName list, int row);
     int repaints();
     int popupMenus();
@@ -47,6 +51,7 @@ private:
         bool enabled = true;
         bool visible = true;
         std::vector<Row> rows;
+        std::map<std::pair<int, int>, std::string> shownUtf8; // by row and column
         int selection = -1;
         std::vector<Text> written;
     };

@@ -182,6 +182,14 @@ void QtControls::setCell(ControlName list, int row, int column, const Text& text
     });
 }
 
+void QtControls::setCellUtf8(ControlName list, int row, int column, const std::string& utf8) {
+    change([list, row, column, utf8](MainWindow& w) {
+        if (ResultModel* rows = w.model(list))
+            rows->setCell(row, column,
+                          QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    });
+}
+
 Text QtControls::cell(ControlName list, int row, int column) {
     return read<Text>([list, row, column](MainWindow& w) {
         ResultModel* rows = w.model(list);

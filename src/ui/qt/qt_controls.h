@@ -46,6 +46,7 @@ public:
     int rowCount(ControlName list) override;
     int appendRow(ControlName list) override;
     void setCell(ControlName list, int row, int column, const Text& text) override;
+    void setCellUtf8(ControlName list, int row, int column, const std::string& utf8) override;
     Text cell(ControlName list, int row, int column) override;
     int currentSelection(ControlName list) override;
     void repaintNow(ControlName list) override;
