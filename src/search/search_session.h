@@ -5,6 +5,7 @@
 #include "search/endpoints.h"
 #include "search/site_catalogue.h"
 #include "search/site_outcome.h"
+#include "shares/redirect_resolver.h"
 #include "text/text.h"
 #include "web/http_limits.h"
 
@@ -21,6 +22,8 @@ namespace shareseek {
 struct SearchEnvironment {
     std::string searchHost{endpoints::searchHost};
     HttpLimits limits;
+    // How fast the engine's redirect addresses are resolved when the user needs one.
+    ResolverPace resolvePace;
 };
 
 // The state all searches share for the whole run. Workers hold it by shared pointer, so it

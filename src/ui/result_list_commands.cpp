@@ -3,11 +3,11 @@
 #include "files/run_directory.h"
 #include "search/endpoints.h"
 #include "search/row_count.h"
-#include "shares/share_link.h"
 #include "text/codepage.h"
 #include "text/numbers.h"
 #include "text/text_ops.h"
 #include "ui/open_address.h"
+#include "ui/row_share.h"
 
 namespace shareseek {
 
@@ -59,45 +59,50 @@ void ResultListCommands::copyTitle() {
     copyCell(1);
 }
 
-namespace {
-
-// The share of a row, from its real-address and code cells; nothing when it is none known.
-std::optional<ShareLink> shareOfRow(Controls& controls, int row) {
-    std::optional<ShareLink> share =
-        recogniseShareLink(textToUtf8(controls.cell(超级列表框1, row, column::真实地址)));
-    if (share && share->code.empty())
-        share->code = controls.cell(超级列表框1, row, column::提取码).bytes();
-    return share;
+void ResultListCommands::resolveRedirectsWith(RedirectResolving& resolving) {
+    resolving_ = &resolving;
 }
 
-} // namespace
+void ResultListCommands::withRowShare(const std::function<void(const RowShare&)>& act) {
+    const int row = controls_.currentSelection(超级列表框1);
+    const RowShare known = rowShareOf(controls_, row);
+    if (!known.worthResolving() || !resolving_) {
+        act(known);
+        return;
+    }
+    // Asked of the engine only now that the user needs it; the answer comes later.
+    resolving_->resolve(
+        textToUtf8(known.address), [this, row, known, act](const Resolution& answer) {
+            if (!answer.target) {
+                desktop_.showMessage(literal(u8"无法解析跳转地址：") + utf8ToText(answer.reason));
+                return;
+            }
+            act(resolvedRowShare(controls_, row, known, *answer.target));
+        });
+}
 
 void ResultListCommands::copyLinkAndCode() {
-    const int row = controls_.currentSelection(超级列表框1);
-    const std::optional<ShareLink> share = shareOfRow(controls_, row);
-    const Text real = controls_.cell(超级列表框1, row, column::真实地址);
-    const Text link = share          ? Text(share->canonical)
-                      : real.empty() ? controls_.cell(超级列表框1, row, 2)
-                                     : real;
-    const Text code = controls_.cell(超级列表框1, row, column::提取码);
-    const Text text =
-        literal(u8"链接：") + link + (code.empty() ? Text() : literal(u8" 提取码：") + code);
-    const bool copied = desktop_.setClipboardText(text);
-    desktop_.showMessage(literal(copied ? u8"复制成功！" : u8"复制失败！剪贴板正被占用。"));
+    withRowShare([this](const RowShare& row) {
+        const Text link = row.share          ? Text(row.share->canonical)
+                          : row.real.empty() ? row.address
+                                             : row.real;
+        const std::string code = row.share ? row.share->code : std::string();
+        const Text text = literal(u8"链接：") + link +
+                          (code.empty() ? Text() : literal(u8" 提取码：") + Text(code));
+        const bool copied = desktop_.setClipboardText(text);
+        desktop_.showMessage(literal(copied ? u8"复制成功！" : u8"复制失败！剪贴板正被占用。"));
+    });
 }
 
 void ResultListCommands::openSharePage() {
-    const int row = controls_.currentSelection(超级列表框1);
-    if (const std::optional<ShareLink> share = shareOfRow(controls_, row)) {
-        openWebAddress(desktop_, Text(openingAddress(*share)));
-        return;
-    }
-    const Text real = controls_.cell(超级列表框1, row, column::真实地址);
-    if (real.empty()) {
-        desktop_.showMessage(literal(u8"这一行还没有分享页的地址（搜索引擎只给出了跳转地址）"));
-        return;
-    }
-    openWebAddress(desktop_, real);
+    withRowShare([this](const RowShare& row) {
+        if (row.share)
+            openWebAddress(desktop_, Text(openingAddress(*row.share)));
+        else if (!row.real.empty())
+            openWebAddress(desktop_, row.real);
+        else
+            desktop_.showMessage(literal(u8"这一行还没有分享页的地址（搜索引擎只给出了跳转地址）"));
+    });
 }
 
 Text exportText(Controls& controls) {

@@ -4,8 +4,11 @@
 #include "seams/controls.h"
 #include "seams/desktop_services.h"
 #include "search/export_file.h"
+#include "ui/redirect_resolving.h"
+#include "ui/row_share.h"
 #include "ui/table_export.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,9 @@ public:
     void copyLinkAndCode();
     // The share's page, with the code in its address where the service takes it there.
     void openSharePage();
+    // Where a row's page named no target, copying its link or opening its share page first
+    // resolves its engine redirect address through `resolving`; without it, they say so.
+    void resolveRedirectsWith(RedirectResolving& resolving);
     // 导出 CSV / 导出 JSON: every field of every row of the full list, in UTF-8, where the
     // user chooses in a file dialog.
     void exportTable(TableForm form);
@@ -41,6 +47,8 @@ private:
     FilePath exportPath();
 
     void copyCell(int column);
+    // Runs `act` with the selected row's share, resolving it first where worth it.
+    void withRowShare(const std::function<void(const RowShare&)>& act);
     // A filtered row takes the share's cells of its row in the full list too.
     void copyShareCells(int from, int to);
 
@@ -48,6 +56,7 @@ private:
     DesktopServices& desktop_;
     UserFiles files_;
     std::string forumHost_;
+    RedirectResolving* resolving_ = nullptr;
 };
 
 // The export text (see export_file.h) of every row of the full list and every filtered row.

@@ -266,6 +266,38 @@ TEST_F(ResultList, CopyLinkAndCodeAndOpenTheSharePage) {
 
 // 导出 CSV and 导出 JSON: every field of every row in UTF-8, where the user chose; cancelling
 // writes nothing, a failed write is said.
+// Where a row's page named no target, copying or opening resolves its redirect address first,
+// and the row learns its share; a failed resolution is said, nothing copied or opened.
+TEST_F(ResultList, ARowWithoutItsTargetIsResolvedWhenNeeded) {
+    struct Resolving : RedirectResolving {
+        std::vector<std::string> asked;
+        Resolution answer;
+        void resolve(const std::string& address,
+                     std::function<void(const Resolution&)> done) override {
+            asked.push_back(address);
+            done(answer);
+        }
+    } resolving;
+    commands.resolveRedirectsWith(resolving);
+    addRow(L(u8"电影 提取码：Qk8z"), T("http://www.baidu.com/link?url=a"));
+    controls.select(超级列表框1, 0);
+
+    resolving.answer = {.reason = "网络错误：refused"};
+    commands.copyLinkAndCode();
+    EXPECT_EQ(desktop.messages().back().text, L(u8"无法解析跳转地址：网络错误：refused"));
+    EXPECT_FALSE(desktop.clipboard.has_value());
+
+    resolving.answer = {.target = "https://pan.quark.cn/s/abc1"};
+    commands.copyLinkAndCode();
+    EXPECT_EQ(desktop.clipboard, L(u8"链接：https://pan.quark.cn/s/abc1 提取码：Qk8z"));
+    EXPECT_EQ(controls.cell(超级列表框1, 0, column::网盘), L(u8"夸克网盘"));
+    EXPECT_EQ(controls.cell(超级列表框1, 0, column::真实地址), T("https://pan.quark.cn/s/abc1"));
+    commands.openSharePage(); // the row knows its share now: nothing more is asked
+    EXPECT_EQ(resolving.asked.size(), 2u);
+    EXPECT_EQ(desktop.openedAddresses,
+              std::vector<Text>{T("https://pan.quark.cn/s/abc1?pwd=Qk8z")});
+}
+
 TEST_F(ResultList, ExportsEveryFieldAsCsvOrJson) {
     addRow(L(u8"电影, 合集"), T("http://www.baidu.com/link?url=a"));
     controls.setCell(超级列表框1, 0, column::网盘, L(u8"夸克网盘"));

@@ -410,6 +410,7 @@ void WindowSearchTest::eachRowShowsItsShareAndCopiesLinkAndCode() {
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(s.shell), 20000);
     ResultModel* rows = s.shell.window().model(control::超级列表框1);
     QCOMPARE(rows->rows(), 3);
+    rows->publish();
     for (int row = 0; row < 3; ++row) {
         const std::optional<std::string> real = fake::fakeRealAddress("pan.baidu.com", row);
         const std::optional<std::string> code = fake::fakeSnippetCode(row);
@@ -430,6 +431,31 @@ void WindowSearchTest::eachRowShowsItsShareAndCopiesLinkAndCode() {
     QCOMPARE(toQString(s.desktop.openedAddresses[0]),
              QString::fromStdString(*fake::fakeRealAddress("pan.baidu.com", 0) +
                                     "?pwd=" + *fake::fakeSnippetCode(0)));
+}
+
+// A row whose page named no target: copying its link resolves the engine's redirect address
+// away from the window's thread, and the link arrives on the clipboard when the answer does.
+void WindowSearchTest::aRowsRedirectAddressIsResolvedWhenItsLinkIsCopied() {
+    fake::FakeSearchEngine engine({.hitsPerPage = 2, .redirectsHere = true});
+    testing::FakeDesktop desktop;
+    Shell shell(SearchEnvironment{.searchHost = engine.host(), .resolvePace = {.gap = 0ms}},
+                desktop, FilePath("/tmp"), "forum.example");
+    fillCheckBoxTable(*shell.session());
+    Controls& controls = *shell.session()->controls;
+    controls.setText(control::编辑框1, literal(u8"电影"));
+    controls.setTicked(siteCatalogue()[0].checkBox, true);
+    shell.dispatch().startSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(shell), 20000);
+    ResultModel* rows = shell.window().model(control::超级列表框1);
+    QCOMPARE(rows->cell(1, column::真实地址), QString());
+    rows->publish(); // the view hears of every row, so that one can be selected
+    shell.window().list(control::超级列表框1)->selectRow(1);
+    shell.window().copyLinkAndCodeAction()->trigger();
+    const QString target = QString::fromStdString(fake::fakeResolvedAddress("pan.baidu.com", 1));
+    QTRY_COMPARE_WITH_TIMEOUT(toQString(desktop.clipboard.value_or(Text())),
+                              qs(u8"链接：") + target, 10000);
+    QCOMPARE(rows->cell(1, column::真实地址), target);
+    QCOMPARE(rows->cell(1, column::网盘), qs(u8"百度网盘"));
 }
 
 int main(int argc, char** argv) {

@@ -24,4 +24,5 @@ private slots:
     void everySearchThatFoundNothingIsExplained();
     void aVerificationPagesTitleShowsAsPlainText();
     void eachRowShowsItsShareAndCopiesLinkAndCode();
+    void aRowsRedirectAddressIsResolvedWhenItsLinkIsCopied();
 };

@@ -1,8 +1,10 @@
 #include "ui/qt/shell.h"
 
+#include "search/verification_page.h"
 #include "ui/qt/extra_sites_dialog.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_controls.h"
+#include "ui/qt/qt_redirect_resolving.h"
 #include "ui/qt/status_watcher.h"
 
 #include <QAction>
@@ -21,8 +23,13 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
       controls_(std::make_shared<QtControls>(window_.get())),
       session_(std::make_shared<SearchSession>(controls_, std::move(environment))),
       opener_(std::make_unique<QtExtraSitesOpener>(window_.get())), dispatch_(session_, desktop),
-      commands_(*controls_, desktop, files, forumHost), sites_(session_, desktop, *opener_, files),
+      commands_(*controls_, desktop, files, forumHost),
+      resolving_(std::make_unique<QtRedirectResolving>(std::make_shared<RedirectResolver>(
+          session_->environment.resolvePace, session_->environment.limits,
+          std::vector<std::string>{std::string(verificationHost), std::string(captchaPath)}))),
+      sites_(session_, desktop, *opener_, files),
       status_(std::make_unique<StatusWatcher>(session_, *window_)) {
+    commands_.resolveRedirectsWith(*resolving_);
     wire();
 }
 

@@ -14,6 +14,7 @@ namespace shareseek {
 class MainWindow;
 class QtControls;
 class QtExtraSitesOpener;
+class QtRedirectResolving;
 class StatusWatcher;
 
 // The main window with its handlers: builds the window, makes it the session's controls and
@@ -40,6 +41,8 @@ private:
     std::unique_ptr<QtExtraSitesOpener> opener_;
     SearchDispatch dispatch_;
     ResultListCommands commands_;
+    // Gone before the commands it answers to.
+    std::unique_ptr<QtRedirectResolving> resolving_;
     SiteSelection sites_;
     std::unique_ptr<StatusWatcher> status_;
 };
