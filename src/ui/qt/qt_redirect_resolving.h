@@ -6,9 +6,12 @@
 
 namespace shareseek {
 
+class ResolvedInbox;
+
 // Each resolution on a thread of its own, all through one resolver (one request at a time,
-// paced, answers kept for the run); the answer is handed to the window's thread, where it is
-// dropped when this object has gone meanwhile.
+// paced, answers kept for the run). An answer is handed to the window's thread through an
+// inbox under our own mutex, and the window's thread is only woken by a slot's name, so that
+// nothing of ours crosses through Qt's queue; once this object is gone, answers are dropped.
 class QtRedirectResolving : public RedirectResolving {
 public:
     explicit QtRedirectResolving(std::shared_ptr<RedirectResolver> resolver);
@@ -17,8 +20,7 @@ public:
 
 private:
     std::shared_ptr<RedirectResolver> resolver_;
-    // Looked at on the window's thread only, where this object is made and destroyed.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::shared_ptr<ResolvedInbox> inbox_;
 };
 
 } // namespace shareseek
