@@ -64,7 +64,8 @@ TEST(CallQueue, AReadFromAWorkerIsCarriedOutAfterASliceThatRanOutOfTime) {
     std::atomic<int> wakes{0};
     CallQueue queue([&] { ++wakes; });
     queue.post(slowCall);
-    queue.runPending(1ms); // the slice that used to leave the flag set
+    wakes = 0;             // the event loop takes the wake-up the call asked for...
+    queue.runPending(1ms); // ...and runs a slice that ends past its budget
     std::atomic<bool> read{false};
     std::thread worker([&] { queue.postAndWait([&] { read = true; }); });
     // The window's thread runs only when woken, as its event loop would.
