@@ -261,8 +261,10 @@ void WindowSearchTest::commandsSeeTheRowsStillBeingHandedOver() {
     // A new search empties the list: rows handed over before it go, rows after it stay.
     handOverRows(controls, 601, 700);
     controls.deleteAllRows(control::超级列表框1);
-    QCOMPARE(w.model(control::超级列表框1)->rows(), 0);
     QCOMPARE(controls.rowCount(control::超级列表框1), 0);
+    // Carried out after the rows before it, a slice at a time: the window's thread never
+    // stalls behind them.
+    QTRY_COMPARE_WITH_TIMEOUT(w.model(control::超级列表框1)->rows(), 0, 5000);
     handOverRows(controls, 1, 3);
     QTRY_COMPARE_WITH_TIMEOUT(w.model(control::超级列表框1)->rows(), 3, 5000);
     QCOMPARE(w.model(control::超级列表框1)->cell(2, 2), QStringLiteral("http://a/3"));
