@@ -207,6 +207,25 @@ void WindowSearchTest::aSliceThatEndsPastItsBudgetNeverStrandsAWorker() {
     QVERIFY(seen == literal(u8"资源数：1"));
 }
 
+// A click that changes the window while a worker's rows wait is carried out for one slice at
+// most (here a budget of zero: one call), the rest after; a read still sees them all.
+void WindowSearchTest::aChangeOnTheWindowsThreadWaitsNoLongerThanASlice() {
+    MainWindow w(mainWindowCaption("forum.example"));
+    QtControls controls(&w);
+    controls.setSlice(0ms);
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i)
+            controls.appendRow(control::超级列表框1);
+    });
+    worker.join(); // no events processed: all 200 wait
+    QCOMPARE(controls.waitingCalls(), std::size_t(200));
+    controls.setText(control::标签2, literal(u8"资源数：200"));
+    QVERIFY2(controls.waitingCalls() >= 199, "the change drained the queue at once");
+    QVERIFY(controls.text(control::标签2) == literal(u8"资源数：200"));
+    QCOMPARE(controls.waitingCalls(), std::size_t(0));
+    QCOMPARE(w.model(control::超级列表框1)->rows(), 200);
+}
+
 namespace {
 
 // What a worker does for one row, as the search worker does it.

@@ -18,6 +18,7 @@ private slots:
     void rowsInViewShowAtOnceAndTheRestSoonAfter();
     void theWindowsEndReleasesWaitingWorkers();
     void aSliceThatEndsPastItsBudgetNeverStrandsAWorker();
+    void aChangeOnTheWindowsThreadWaitsNoLongerThanASlice();
     void commandsSeeTheRowsStillBeingHandedOver();
     void eachSitesOutcomeShowsInTheWindow();
     void aSearchThatFoundNothingBecauseSitesFailedSaysSoOnce();
