@@ -12,6 +12,7 @@ declare -A allowed=(
     [seams]="text files seams"
     [shares]="text web shares"
     [search]="text files web seams shares search"
+    [checks]="text files web shares checks"
     [ui]="text files web seams shares search ui"
     [ui/qt]="text files web seams shares search ui ui/qt"
     [cli]="text files web seams shares search cli"

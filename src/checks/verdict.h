@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// Whether a share is still there, as its service answered.
+namespace shareseek {
+
+enum class Verdict {
+    alive,
+    dead,      // cancelled, deleted, expired, banned, not found
+    needsCode, // the code is missing or wrong
+    unknown,   // the network, a rate limit, a verification page, an answer not recognised
+};
+
+struct CheckVerdict {
+    Verdict verdict = Verdict::unknown;
+    std::string reason; // for unknown, in the user's words (UTF-8): "网络错误：…", "不支持检查"
+};
+
+inline bool operator==(const CheckVerdict& a, const CheckVerdict& b) {
+    return a.verdict == b.verdict && a.reason == b.reason;
+}
+
+} // namespace shareseek
