@@ -1,0 +1,111 @@
+#include "checks/link_checker.h"
+
+#include "text/codepage.h"
+#include "web/http_exchange.h"
+
+#include <thread>
+
+namespace shareseek {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The answers after which a service is left alone for a while.
+bool refused(const CheckVerdict& verdict) {
+    return verdict.verdict == Verdict::unknown &&
+           (verdict.reason == "请求过于频繁" || verdict.reason == "要求安全验证");
+}
+
+} // namespace
+
+LinkChecker::LinkChecker(VerdictStore* store, CheckPace pace, HttpLimits limits,
+                         CheckOrigins origins)
+    : store_(store), pace_(pace), limits_(limits), origins_(std::move(origins)) {}
+
+int LinkChecker::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+CheckVerdict LinkChecker::check(const ShareLink& share) {
+    if (store_) {
+        std::lock_guard lock(storeMutex_);
+        if (std::optional<CheckVerdict> known = store_->holding(share))
+            return *known;
+    }
+    if (!firstCheckRequest(share, origins_))
+        return {Verdict::unknown, "不支持检查"};
+    if (!acquire(share.kind))
+        return {Verdict::unknown, "暂停检查（服务要求稍后再试）"};
+    const CheckVerdict verdict = ask(share);
+    release(share.kind, verdict);
+    if (store_) {
+        std::lock_guard lock(storeMutex_);
+        store_->remember(share, verdict);
+    }
+    return verdict;
+}
+
+bool LinkChecker::acquire(ShareKind kind) {
+    std::unique_lock lock(mutex_);
+    Service& service = services_[kind];
+    for (;;) {
+        const auto now = Clock::now();
+        if (now < service.pausedUntil)
+            return false;
+        if (service.inFlight < pace_.inFlight && now >= service.nextStart)
+            break;
+        if (service.inFlight < pace_.inFlight)
+            changed_.wait_until(lock, service.nextStart);
+        else
+            changed_.wait(lock);
+    }
+    ++service.inFlight;
+    service.nextStart = Clock::now() + pace_.gap;
+    return true;
+}
+
+void LinkChecker::release(ShareKind kind, const CheckVerdict& verdict) {
+    {
+        std::lock_guard lock(mutex_);
+        Service& service = services_[kind];
+        --service.inFlight;
+        if (refused(verdict))
+            service.pausedUntil = Clock::now() + pace_.pauseAfterRefusal;
+    }
+    changed_.notify_all();
+}
+
+CheckVerdict LinkChecker::ask(const ShareLink& share) {
+    std::optional<CheckRequest> request = firstCheckRequest(share, origins_);
+    // A service asks twice at most (a token, then the files).
+    for (int step = 0; request && step < 2; ++step) {
+        const CheckStep read =
+            readCheckAnswer(share, step, exchange(share.kind, *request), origins_);
+        if (read.verdict)
+            return *read.verdict;
+        request = read.next;
+    }
+    return {Verdict::unknown, "无法识别的回答"};
+}
+
+CheckAnswer LinkChecker::exchange(ShareKind, const CheckRequest& request) {
+    {
+        std::lock_guard lock(mutex_);
+        ++requests_;
+    }
+    ExchangeParameters parameters{.address = Text(request.address),
+                                  .method = request.post ? 1 : 0,
+                                  .extraHeaders = Text(request.headers),
+                                  .bodyBytes = request.body};
+    const Bytes body = performExchange(parameters, limits_);
+    const ExchangeStatus& status = parameters.status;
+    CheckAnswer answer{
+        .httpStatus = status.httpStatus, .finalAddress = status.finalAddress.bytes(), .body = body};
+    // An answer that arrived whole is read even with an error status (400 says "not found").
+    if (!status.error.empty())
+        answer.failure = status.error;
+    return answer;
+}
+
+} // namespace shareseek

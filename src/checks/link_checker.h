@@ -1,0 +1,59 @@
+#pragma once
+
+#include "checks/share_checkers.h"
+#include "checks/verdict_store.h"
+#include "web/http_limits.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// Checking share links against their services at a pace they tolerate: per service at most a
+// few requests in flight and a gap between their starts; a rate limit or a verification
+// answer pauses that service for a while. Verdicts that still hold are answered from the store
+// without asking. Any thread may check; each check waits for its turn.
+namespace shareseek {
+
+struct CheckPace {
+    int inFlight = 2; // per service
+    std::chrono::milliseconds gap{300};
+    std::chrono::milliseconds pauseAfterRefusal{std::chrono::minutes(5)};
+};
+
+class LinkChecker {
+public:
+    // `store` may be null (nothing remembered). `origins` points services elsewhere (tests).
+    LinkChecker(VerdictStore* store, CheckPace pace, HttpLimits limits, CheckOrigins origins = {});
+
+    CheckVerdict check(const ShareLink& share);
+
+    // Requests sent so far.
+    int requests() const;
+
+private:
+    struct Service {
+        int inFlight = 0;
+        std::chrono::steady_clock::time_point nextStart{};
+        std::chrono::steady_clock::time_point pausedUntil{};
+    };
+    CheckVerdict ask(const ShareLink& share);
+    CheckAnswer exchange(ShareKind kind, const CheckRequest& request);
+    // Waits for a turn of `kind`'s service; false when it is paused.
+    bool acquire(ShareKind kind);
+    void release(ShareKind kind, const CheckVerdict& verdict);
+
+    VerdictStore* store_;
+    CheckPace pace_;
+    HttpLimits limits_;
+    CheckOrigins origins_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<ShareKind, Service> services_;
+    std::mutex storeMutex_; // one connection, used by one thread at a time
+    int requests_ = 0;
+};
+
+} // namespace shareseek
