@@ -37,8 +37,11 @@ constexpr const char* footer =
 // "baidu, aliyun, quark, ...": what --kind takes.
 std::string kindNames() {
     std::string names;
-    for (const ShareService& service : shareServices())
-        names += (names.empty() ? "" : ", ") + std::string(service.name);
+    for (const ShareService& service : shareServices()) {
+        if (!names.empty())
+            names += ", ";
+        names += service.name;
+    }
     return names;
 }
 

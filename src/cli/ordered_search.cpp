@@ -229,9 +229,10 @@ Hit resolvedHit(RedirectResolver& resolver, const Hit& hit) {
 
 // Rows of one share are one row however their addresses differ; other rows by address.
 std::string dedupeKey(const Hit& hit, const std::optional<ShareLink>& share) {
+    std::string key = share ? "share " : "address ";
     if (!share)
-        return "address " + hit.address.bytes();
-    return "share " + std::string(shareService(share->kind).name) + " " + share->id;
+        return key.append(hit.address.view());
+    return key.append(shareService(share->kind).name).append(" ").append(share->id);
 }
 
 } // namespace

@@ -168,8 +168,11 @@ private:
     }
     std::string line(std::initializer_list<std::string> fields) const {
         std::string out;
-        for (const std::string& field : fields)
-            out += (out.empty() ? "" : separator_) + field;
+        for (const std::string& field : fields) {
+            if (!out.empty())
+                out += separator_;
+            out += field;
+        }
         return out + lineEnd_;
     }
     ByteSink sink_;

@@ -17,8 +17,11 @@ constexpr std::array<const char*, column::count> names{"n",    "title",        "
 std::string csvText(const std::vector<std::vector<std::string>>& rows) {
     const auto line = [](const auto& fields) {
         std::string out;
-        for (const auto& field : fields)
-            out += (out.empty() ? "" : ",") + csvField(field);
+        for (const auto& field : fields) {
+            if (!out.empty())
+                out += ',';
+            out += csvField(field);
+        }
         return out + "\r\n";
     };
     std::string out = line(names);

@@ -28,7 +28,9 @@ struct Folder {
 };
 
 ShareLink share(const std::string& id, const std::string& code = "") {
-    ShareLink link = *recogniseShareLink("https://pan.quark.cn/s/" + id);
+    std::string address = "https://pan.quark.cn/s/";
+    address += id;
+    ShareLink link = *recogniseShareLink(address);
     link.code = code;
     return link;
 }
@@ -92,6 +94,15 @@ TEST(VerdictStore, ADamagedOrForeignFileIsSetAside) {
 }
 
 // The window and shareseek-cli may write at once: two processes, nothing lost.
+// The share id of verdict `i` of writer `writer`.
+std::string writtenId(int writer, int i) {
+    std::string id = "w";
+    id += std::to_string(writer);
+    id += 'x';
+    id += std::to_string(i);
+    return id;
+}
+
 TEST(VerdictStore, TwoProcessesWriteAtOnceWithoutLoss) {
     Folder folder;
     const fs::path file = folder.path / "verdicts.sqlite";
@@ -104,9 +115,7 @@ TEST(VerdictStore, TwoProcessesWriteAtOnceWithoutLoss) {
             VerdictStore store(file);
             bool all = store.isOpen();
             for (int i = 0; i < each; ++i)
-                all = store.remember(share("w" + std::to_string(writer) + "x" + std::to_string(i)),
-                                     {Verdict::alive, ""}) &&
-                      all;
+                all = store.remember(share(writtenId(writer, i)), {Verdict::alive, ""}) && all;
             ::_exit(all ? 0 : 1);
         }
     }
@@ -118,9 +127,7 @@ TEST(VerdictStore, TwoProcessesWriteAtOnceWithoutLoss) {
     VerdictStore store(file);
     for (int writer = 0; writer < 2; ++writer)
         for (int i = 0; i < each; ++i)
-            ASSERT_TRUE(
-                store.holding(share("w" + std::to_string(writer) + "x" + std::to_string(i))))
-                << writer << " " << i;
+            ASSERT_TRUE(store.holding(share(writtenId(writer, i)))) << writer << " " << i;
 }
 
 } // namespace
