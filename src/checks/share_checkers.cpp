@@ -18,19 +18,18 @@ struct PageSigns {
     std::span<const std::string_view> unknown, dead, needsCode, alive;
 };
 
-// What each kind's answers mean, as the services' public descriptions give them.
+// What each kind's answers mean, as the services' public descriptions give them. Where they
+// describe no sign of a live share (lanzou, UC), a page with none of the others is unknown.
 constexpr std::array baiduDead{"分享的文件已经被取消了"sv, "分享的文件已经被删除了"sv,
                                "分享已过期"sv, "此链接分享内容可能因为涉及侵权"sv,
                                "链接错误没找到文件"sv};
 constexpr std::array baiduNeedsCode{"请输入提取码"sv, "提取文件"sv};
-constexpr std::array baiduAlive{"过期时间"sv, "file-list"sv};
+constexpr std::array baiduAlive{"过期时间"sv};
 constexpr std::array lanzouUnknown{"var arg1='"sv};
 constexpr std::array lanzouDead{"文件取消分享了"sv, "来晚啦"sv, "不存在"sv, "文件链接失效"sv};
 constexpr std::array lanzouNeedsCode{"输入密码"sv, "id=\"pwd\""sv};
-constexpr std::array lanzouAlive{"id=\"filename\""sv, "class=\"n_box_3fn\""sv};
 constexpr std::array ucDead{"失效"sv, "不存在"sv, "违规"sv, "删除"sv, "停止分享"sv};
-constexpr std::array ucNeedsCode{"请输入提取码"sv, "passcode"sv};
-constexpr std::array ucAlive{"share-info"sv, "file-list"sv};
+constexpr std::array ucNeedsCode{"请输入提取码"sv};
 constexpr std::array<std::string_view, 0> none{};
 
 CheckVerdict unknown(std::string reason) {
@@ -257,8 +256,8 @@ CheckStep readCheckAnswer(const ShareLink& share, int step, const CheckAnswer& a
             return readPage(answer, {none, baiduDead, baiduNeedsCode, baiduAlive});
         }
         if (share.kind == ShareKind::lanzou)
-            return readPage(answer, {lanzouUnknown, lanzouDead, lanzouNeedsCode, lanzouAlive});
-        return readPage(answer, {none, ucDead, ucNeedsCode, ucAlive});
+            return readPage(answer, {lanzouUnknown, lanzouDead, lanzouNeedsCode, none});
+        return readPage(answer, {none, ucDead, ucNeedsCode, none});
     }
     const std::optional<json> parsed = jsonOf(answer);
     if (!parsed)
