@@ -89,6 +89,12 @@ long long numberAt(const json& object, const char* key, long long otherwise) {
     return otherwise;
 }
 
+// True only for a JSON true under `key`: a service may write anything there.
+bool flagAt(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_boolean() && found->get<bool>();
+}
+
 const json& member(const json& object, const char* key) {
     static const json empty = json::object();
     const auto found = object.find(key);
@@ -105,10 +111,10 @@ CheckStep readAliyun(const json& answer) {
     if (code == "NotFound.ShareLink" || code == "ShareLink.Cancelled" ||
         code == "ShareLink.Forbidden")
         return decided(Verdict::dead);
-    if (answer.value("has_pwd", false))
+    if (flagAt(answer, "has_pwd"))
         return decided(Verdict::needsCode);
-    if (answer.contains("file_infos"))
-        return decided(nonEmptyList(answer, "file_infos") ? Verdict::alive : Verdict::dead);
+    if (const auto files = answer.find("file_infos"); files != answer.end() && files->is_array())
+        return decided(files->empty() ? Verdict::dead : Verdict::alive);
     return undecided("无法识别的回答");
 }
 
@@ -130,12 +136,11 @@ CheckStep readPan123(const json& answer) {
         return decided(Verdict::dead);
     if (numberAt(answer, "code", -1) != 0)
         return undecided("无法识别的回答");
-    return decided(member(answer, "data").value("HasPwd", false) ? Verdict::needsCode
-                                                                 : Verdict::alive);
+    return decided(flagAt(member(answer, "data"), "HasPwd") ? Verdict::needsCode : Verdict::alive);
 }
 
 CheckStep read115(const json& answer) {
-    if (answer.value("state", false))
+    if (flagAt(answer, "state"))
         return decided(Verdict::alive);
     const std::string error = textAt(answer, "error");
     if (error.find("访问码") != std::string::npos)

@@ -99,6 +99,11 @@ const AnswerCase answerCases[] = {
      Verdict::needsCode},
     {"caiyun refuses", caiyun, ok(R"({"code":9,"desc":"?"})"), Verdict::unknown},
     {"no answer at all", tianyi, {.failure = "connection refused"}, Verdict::unknown},
+    // Fields of another type than described: read as absent, never thrown over.
+    {"115's state is a text", pan115, ok(R"({"state":"cloud.cnx"})"), Verdict::unknown},
+    {"aliyun's has_pwd is a text", aliyun, ok(R"({"has_pwd":"yes","file_infos":7})"),
+     Verdict::unknown},
+    {"123pan's data is a list", pan123, ok(R"({"code":0,"data":[true]})"), Verdict::alive},
 };
 
 INSTANTIATE_TEST_SUITE_P(Services, Checkers, ::testing::ValuesIn(answerCases));
