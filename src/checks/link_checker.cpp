@@ -80,8 +80,7 @@ CheckVerdict LinkChecker::ask(const ShareLink& share) {
     std::optional<CheckRequest> request = firstCheckRequest(share, origins_);
     // A service asks twice at most (a token, then the files).
     for (int step = 0; request && step < 2; ++step) {
-        const CheckStep read =
-            readCheckAnswer(share, step, exchange(share.kind, *request), origins_);
+        const CheckStep read = readCheckAnswer(share, step, exchange(*request), origins_);
         if (read.verdict)
             return *read.verdict;
         request = read.next;
@@ -89,7 +88,7 @@ CheckVerdict LinkChecker::ask(const ShareLink& share) {
     return {Verdict::unknown, "无法识别的回答"};
 }
 
-CheckAnswer LinkChecker::exchange(ShareKind, const CheckRequest& request) {
+CheckAnswer LinkChecker::exchange(const CheckRequest& request) {
     {
         std::lock_guard lock(mutex_);
         ++requests_;

@@ -40,7 +40,7 @@ private:
         std::chrono::steady_clock::time_point pausedUntil{};
     };
     CheckVerdict ask(const ShareLink& share);
-    CheckAnswer exchange(ShareKind kind, const CheckRequest& request);
+    CheckAnswer exchange(const CheckRequest& request);
     // Waits for a turn of `kind`'s service; false when it is paused.
     bool acquire(ShareKind kind);
     void release(ShareKind kind, const CheckVerdict& verdict);

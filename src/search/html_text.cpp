@@ -3,27 +3,8 @@
 #include "text/character_references.h"
 
 namespace shareseek::html {
-namespace {
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
-
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::size_t findIgnoringCase(std::string_view hay, std::string_view needle, std::size_t from) {
-    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
-        std::size_t k = 0;
-        while (k < needle.size() && lower(hay[i + k]) == needle[k])
-            ++k;
-        if (k == needle.size())
-            return i;
-    }
-    return std::string_view::npos;
 }
 
 std::size_t tagEnd(std::string_view page, std::size_t at) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/ascii.h"
 #include "text/text.h"
 
 #include <cstddef>
@@ -15,7 +16,7 @@ namespace shareseek::html {
 bool isSpace(char c);
 
 // Where `needle` (lower-case ASCII) next occurs in `hay` from `from`, ASCII case ignored.
-std::size_t findIgnoringCase(std::string_view hay, std::string_view needle, std::size_t from);
+using ascii::findIgnoringCase;
 
 // The tag that opens at `at` ('<'), up to its '>' outside quotes; npos when it never closes.
 std::size_t tagEnd(std::string_view page, std::size_t at);

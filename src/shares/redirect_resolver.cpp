@@ -1,5 +1,6 @@
 #include "shares/redirect_resolver.h"
 
+#include "text/ascii.h"
 #include "text/codepage.h"
 #include "web/address.h"
 #include "web/http_exchange.h"
@@ -13,24 +14,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::size_t findIgnoringCase(std::string_view hay, std::string_view needle, std::size_t from = 0) {
-    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
-        std::size_t k = 0;
-        while (k < needle.size() && lower(hay[i + k]) == needle[k])
-            ++k;
-        if (k == needle.size())
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 // The quoted text that follows `marker` in `page`, up to its closing quote.
 std::optional<std::string> quotedAfter(std::string_view page, std::string_view marker) {
-    std::size_t at = findIgnoringCase(page, marker);
+    std::size_t at = ascii::findIgnoringCase(page, marker);
     if (at == std::string_view::npos)
         return std::nullopt;
     at += marker.size();
@@ -58,7 +44,7 @@ std::optional<std::string> redirectPageTarget(std::string_view page) {
     if (auto target = webAddress(quotedAfter(page, "window.location.replace(")))
         return target;
     // <meta http-equiv="refresh" content="0;URL='<target>'">
-    const std::size_t refresh = findIgnoringCase(page, "http-equiv=\"refresh\"");
+    const std::size_t refresh = ascii::findIgnoringCase(page, "http-equiv=\"refresh\"");
     if (refresh == std::string_view::npos)
         return std::nullopt;
     return webAddress(quotedAfter(page.substr(refresh), "url="));

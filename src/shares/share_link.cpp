@@ -1,19 +1,11 @@
 #include "shares/share_link.h"
 
+#include "text/ascii.h"
+
 #include <algorithm>
 
 namespace shareseek {
 namespace {
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return lower(a) == lower(b); });
-}
 
 bool isIdCharacter(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
@@ -31,7 +23,7 @@ struct Parts {
 
 std::optional<Parts> split(std::string_view address) {
     for (const std::string_view scheme : {"http://", "https://"})
-        if (startsWithIgnoringCase(address, scheme)) {
+        if (ascii::startsWithIgnoringCase(address, scheme)) {
             address.remove_prefix(scheme.size());
             break;
         }
@@ -45,7 +37,7 @@ std::optional<Parts> split(std::string_view address) {
     for (const char c : authority) {
         if (!isIdCharacter(c) && c != '.')
             return std::nullopt;
-        parts.host += lower(c);
+        parts.host += ascii::lower(c);
     }
     parts.rest = address.substr(authorityEnd);
     return parts;
@@ -53,7 +45,7 @@ std::optional<Parts> split(std::string_view address) {
 
 // The share id at the start of `rest` for `form`, when the form's rules allow it.
 std::optional<std::string_view> idOf(std::string_view rest, const LinkForm& form) {
-    if (!startsWithIgnoringCase(rest, form.before))
+    if (!ascii::startsWithIgnoringCase(rest, form.before))
         return std::nullopt;
     rest.remove_prefix(form.before.size());
     std::size_t length = 0;
@@ -90,7 +82,7 @@ std::string codeOf(std::string_view rest, const ShareService& service) {
         const std::string_view key = pair.substr(0, equals), value = pair.substr(equals + 1);
         const bool isCodeKey =
             std::any_of(service.codeKeys.begin(), service.codeKeys.end(), [&](std::string_view k) {
-                return k.size() == key.size() && startsWithIgnoringCase(key, k);
+                return k.size() == key.size() && ascii::startsWithIgnoringCase(key, k);
             });
         if (isCodeKey && value.size() >= service.minCode && value.size() <= service.maxCode &&
             std::all_of(value.begin(), value.end(), isCodeCharacter))

@@ -1,23 +1,15 @@
 #include "web/redirects.h"
 
+#include "text/ascii.h"
 #include "text/percent_encoding.h"
 #include "text/text_ops.h"
 #include "web/address.h"
 #include "web/curl_session.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace shareseek {
 namespace {
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 // The base address in the absolute form that libcurl's parser reads.
 std::string absoluteForm(const Text& address) {
@@ -44,7 +36,7 @@ bool isRedirectStatus(int status) {
 std::optional<std::string> locationHeader(const std::vector<std::string>& headerLines) {
     std::optional<std::string> location;
     for (const std::string& line : headerLines) {
-        if (!startsWithIgnoringCase(line, "location:"))
+        if (!ascii::startsWithIgnoringCase(line, "location:"))
             continue;
         const std::string_view value = std::string_view(line).substr(9);
         const auto begin = value.find_first_not_of(" \t");
