@@ -13,10 +13,10 @@ declare -A allowed=(
     [shares]="text web shares"
     [search]="text files web seams shares search"
     [checks]="text files web shares checks"
-    [ui]="text files web seams shares search ui"
-    [ui/qt]="text files web seams shares search ui ui/qt"
-    [cli]="text files web seams shares search cli"
-    [app]="text files web seams shares search ui ui/qt app"
+    [ui]="text files web seams shares search checks ui"
+    [ui/qt]="text files web seams shares search checks ui ui/qt"
+    [cli]="text files web seams shares search checks cli"
+    [app]="text files web seams shares search checks ui ui/qt app"
 )
 
 status=0

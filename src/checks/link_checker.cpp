@@ -107,4 +107,17 @@ CheckAnswer LinkChecker::exchange(const CheckRequest& request) {
     return answer;
 }
 
+std::shared_ptr<LinkChecker> makeLinkChecker(const FilePath& storeFile, CheckPace pace,
+                                             HttpLimits limits, CheckOrigins origins) {
+    struct Owner {
+        std::unique_ptr<VerdictStore> store;
+        std::optional<LinkChecker> checker;
+    };
+    auto owner = std::make_shared<Owner>();
+    if (!storeFile.empty())
+        owner->store = std::make_unique<VerdictStore>(storeFile);
+    owner->checker.emplace(owner->store.get(), pace, limits, std::move(origins));
+    return std::shared_ptr<LinkChecker>(owner, &*owner->checker);
+}
+
 } // namespace shareseek

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -55,5 +56,10 @@ private:
     std::mutex storeMutex_; // one connection, used by one thread at a time
     int requests_ = 0;
 };
+
+// A checker that remembers its verdicts in `storeFile` (nothing remembered when it is empty),
+// the store living as long as the checker: threads that still check may hold it longest.
+std::shared_ptr<LinkChecker> makeLinkChecker(const FilePath& storeFile, CheckPace pace,
+                                             HttpLimits limits, CheckOrigins origins = {});
 
 } // namespace shareseek

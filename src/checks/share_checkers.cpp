@@ -222,8 +222,11 @@ std::optional<CheckRequest> firstCheckRequest(const ShareLink& share, const Chec
     case ShareKind::pan123:
         return CheckRequest{.address = at("https://www.123pan.com") +
                                        "/api/share/info?shareKey=" + share.id};
-    case ShareKind::lanzou:
-        return CheckRequest{.address = share.canonical};
+    case ShareKind::lanzou: { // its many hosts each serve their own links
+        const std::size_t path = share.canonical.find('/', share.canonical.find("://") + 3);
+        const std::string host = share.canonical.substr(0, path);
+        return CheckRequest{.address = at(host) + share.canonical.substr(host.size())};
+    }
     case ShareKind::pan115:
         return CheckRequest{.address = at("https://webapi.115.com") +
                                        "/share/snap?share_code=" + share.id +

@@ -1,4 +1,5 @@
 // shareseek-cli: the search of the window from a terminal and from scripts.
+#include "cli/checked_rows.h"
 #include "cli/options.h"
 #include "cli/output_formats.h"
 #include "cli/progress.h"
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -47,13 +49,20 @@ int run(const Options& options) {
     })
                                          : ByteSink(writeOut);
     const bool toTerminal = !options.output && ::isatty(STDOUT_FILENO);
-    const auto writer = makeRowWriter(options.format, options.plan.keyword, sink, toTerminal);
+    const auto writer =
+        makeRowWriter(options.format, options.plan.keyword, sink, toTerminal, options.checks.check);
+    std::optional<CheckedRows> checked;
+    if (options.checks.check)
+        checked.emplace(*writer, options.checks, options.plan.limits,
+                        options.format == Format::ndjson);
+    const auto giveRow = [&](const Row& row) {
+        return checked ? checked->row(row) : writer->row(row);
+    };
     ProgressLine progress(!options.quiet && ::isatty(STDERR_FILENO));
-    const std::vector<SiteOutcome> outcomes =
-        runOrderedSearch(options.plan, {.row = [&](const Row& row) { return writer->row(row); },
-                                        .progress = [&](const Progress& p) { progress.show(p); }});
-    const bool written =
-        writer->end(outcomes) && (!options.output || writeWholeFile(*options.output, kept));
+    const std::vector<SiteOutcome> outcomes = runOrderedSearch(
+        options.plan, {.row = giveRow, .progress = [&](const Progress& p) { progress.show(p); }});
+    const bool written = (!checked || checked->finish()) && writer->end(outcomes) &&
+                         (!options.output || writeWholeFile(*options.output, kept));
     progress.finish(outcomes);
     if (!written) {
         say("shareseek-cli: cannot write " + options.output.value_or("standard output") + "\n",

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "files/user_files.h"
+
 #include "search/endpoints.h"
 #include "search/search_session.h"
 #include "search/site_catalogue.h"
@@ -31,6 +33,12 @@ constexpr const char* footer =
     "sites are fetched ahead, at most K at a time: the rows are the same, only sooner. The\n"
     "default is 1 because many requests at once make the engine ask for verification sooner.\n"
     "\n"
+    "With --check each row whose share is known is asked of its service (at most 2 requests at\n"
+    "once and --check-gap apart per service); verdicts that still hold are remembered in\n"
+    "$XDG_CACHE_HOME/shareseek (alive a day, dead a week, needs a code half a day, unknown\n"
+    "half an hour) and ask nothing. NDJSON prints each verdict as a line of its own when it\n"
+    "comes; the other forms give each row with its status.\n"
+    "\n"
     "Exit status: 0 rows were found; 1 no row, and every site answered; 3 no row, and at least\n"
     "one site failed (verification or network); 2 a usage error.";
 
@@ -49,6 +57,34 @@ Exit usageError(const std::string& what) {
     return {"shareseek-cli: " + what +
                 "\nUsage: shareseek-cli [options] KEYWORD (shareseek-cli --help for the options)\n",
             2};
+}
+
+// The check options into `checks`; a usage error when one is wrong.
+std::optional<Exit> readCheckOptions(CheckPlan& checks, long long gap,
+                                     const std::vector<std::string>& origins,
+                                     const std::string& cache) {
+    checks.check = checks.check || checks.aliveOnly;
+    if (gap < 0)
+        return usageError("--check-gap must not be negative");
+    checks.pace.gap = std::chrono::milliseconds(gap);
+    for (const std::string& origin : origins) {
+        const std::size_t equals = origin.find('=');
+        const ShareService* service =
+            equals == std::string::npos ? nullptr : serviceNamed(origin.substr(0, equals));
+        if (!service)
+            return usageError("not KIND=ADDRESS: " + origin + " (" + kindNames() + ")");
+        checks.origins[service->kind] = origin.substr(equals + 1);
+    }
+    if (cache == "none")
+        return std::nullopt;
+    if (!cache.empty()) {
+        checks.cacheFolder = FilePath(cache);
+        return std::nullopt;
+    }
+    // The user's cache folder even for a copy run from its build folder: many a script runs
+    // the command line from wherever it lies.
+    checks.cacheFolder = userFilesFor("/", false, processEnvironment).cacheFolder;
+    return std::nullopt;
 }
 
 } // namespace
@@ -109,6 +145,22 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--resolve-gap", resolveGap,
                    "milliseconds between two such requests (default 1000: faster ones make the "
                    "engine ask for verification)");
+    app.add_flag("--check", options.checks.check,
+                 "ask each row's share service whether the share is still there: adds status "
+                 "(alive, dead, needs_code, unknown) and reason");
+    app.add_flag("--alive-only", options.checks.aliveOnly,
+                 "only rows whose share is alive (checks them, as --check)");
+    long long checkGap = options.checks.pace.gap.count();
+    app.add_option("--check-gap", checkGap,
+                   "milliseconds between two requests to one share service (default 300)");
+    std::vector<std::string> checkOrigins;
+    app.add_option("--check-origin", checkOrigins,
+                   "ask a share service elsewhere: KIND=http://host:port (a test server); "
+                   "repeatable");
+    std::string cache;
+    app.add_option("--cache", cache,
+                   "the folder of the remembered verdicts (default: $XDG_CACHE_HOME/shareseek); "
+                   "\"none\" remembers nothing");
     app.add_flag("-q,--quiet", options.quiet, "no progress");
     try {
         app.parse(argc, argv);
@@ -171,6 +223,9 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
             return usageError("no such share service: " + name + " (" + kindNames() + ")");
         options.plan.kinds.insert(service->kind);
     }
+    if (const std::optional<Exit> wrong =
+            readCheckOptions(options.checks, checkGap, checkOrigins, cache))
+        return *wrong;
     return options;
 }
 

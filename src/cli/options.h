@@ -1,6 +1,8 @@
 #pragma once
 
+#include "checks/link_checker.h"
 #include "cli/ordered_search.h"
+#include "files/file_path.h"
 
 #include <optional>
 #include <string>
@@ -11,8 +13,18 @@ namespace shareseek::cli {
 
 enum class Format { text, tsv, csv, json, ndjson };
 
+// Asking each row's share service whether the share is still there.
+struct CheckPlan {
+    bool check = false;
+    bool aliveOnly = false; // only rows whose share is alive
+    CheckPace pace;
+    CheckOrigins origins; // where each service is asked, when not at its own host
+    FilePath cacheFolder; // where verdicts are remembered; empty: nowhere
+};
+
 struct Options {
     SearchPlan plan;
+    CheckPlan checks;
     Format format = Format::text;
     std::optional<std::string> output; // a file (platform bytes); standard output without
     bool quiet = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks/verdict.h"
 #include "search/site_outcome.h"
 #include "shares/redirect_resolver.h"
 #include "shares/share_link.h"
@@ -59,6 +60,8 @@ struct Row {
     std::optional<ShareLink> share;
     // The page's own UTF-8 text of the title and snippet, where known (every character kept).
     std::string pageTitle, pageSnippet;
+    // Whether its share is still there, once asked (--check).
+    std::optional<CheckVerdict> check;
 };
 
 struct Progress {

@@ -1,5 +1,6 @@
 #include "cli/output_formats.h"
 
+#include "checks/verdict_text.h"
 #include "cli/terminal_text.h"
 #include "search/export_file.h"
 #include "search/outcome_text.h"
@@ -65,16 +66,34 @@ json orNull(const std::string& value) {
     return value.empty() ? json(nullptr) : json(value);
 }
 
-json rowJson(const Row& row) {
+// What a row's check said: its status and reason; both empty when it was not checked (no
+// share known).
+struct StatusFields {
+    std::string status, reason;
+};
+
+StatusFields statusFields(const Row& row) {
+    if (!row.check)
+        return {};
+    return {std::string(verdictName(row.check->verdict)), row.check->reason};
+}
+
+json rowJson(const Row& row, bool withStatus) {
     const ShareFields share = shareFields(row);
-    return {{"n", row.number},
-            {"site", utf8(row.site)},
-            {"title", titleOf(row)},
-            {"address", utf8(row.address)},
-            {"kind", orNull(share.kind)},
-            {"share_url", orNull(share.shareUrl)},
-            {"code", orNull(share.code)},
-            {"snippet", snippetOf(row)}};
+    json object = {{"n", row.number},
+                   {"site", utf8(row.site)},
+                   {"title", titleOf(row)},
+                   {"address", utf8(row.address)},
+                   {"kind", orNull(share.kind)},
+                   {"share_url", orNull(share.shareUrl)},
+                   {"code", orNull(share.code)},
+                   {"snippet", snippetOf(row)}};
+    if (withStatus) {
+        const StatusFields status = statusFields(row);
+        object["status"] = orNull(status.status);
+        object["reason"] = orNull(status.reason);
+    }
+    return object;
 }
 
 json outcomeJson(const SiteOutcome& outcome) {
@@ -122,9 +141,16 @@ std::string forTerminal(const Text& text) {
 // as control characters.
 class TextWriter : public RowWriter {
 public:
-    TextWriter(ByteSink sink, bool toTerminal) : sink_(std::move(sink)), toTerminal_(toTerminal) {}
+    TextWriter(ByteSink sink, bool toTerminal, bool withStatus)
+        : sink_(std::move(sink)), toTerminal_(toTerminal), withStatus_(withStatus) {}
     bool row(const Row& row) override {
-        rows_.push_back({row.title, row.address});
+        if (!withStatus_) {
+            rows_.push_back({row.title, row.address});
+            return true;
+        }
+        // The status as a third field, joined as the form joins the other two.
+        const std::string words = row.check ? verdictWords(*row.check) : std::string();
+        rows_.push_back({row.title, row.address + Text("      ") + utf8ToText(words)});
         return true;
     }
     bool end(const std::vector<SiteOutcome>&) override {
@@ -139,6 +165,7 @@ public:
 private:
     ByteSink sink_;
     bool toTerminal_;
+    bool withStatus_;
     std::vector<ExportRow> rows_;
 };
 
@@ -147,26 +174,38 @@ private:
 class DelimitedWriter : public RowWriter {
 public:
     using Field = std::function<std::string(std::string utf8)>;
-    DelimitedWriter(ByteSink sink, std::string separator, std::string lineEnd, Field field)
+    DelimitedWriter(ByteSink sink, std::string separator, std::string lineEnd, Field field,
+                    bool withStatus)
         : sink_(std::move(sink)), separator_(std::move(separator)), lineEnd_(std::move(lineEnd)),
-          field_(std::move(field)) {}
+          field_(std::move(field)), withStatus_(withStatus) {}
     bool row(const Row& row) override {
         if (!headerWritten_ && !sink_(header()))
             return false;
         headerWritten_ = true;
         const ShareFields share = shareFields(row);
-        return sink_(line({std::to_string(row.number), field_(utf8(row.site)), field_(titleOf(row)),
-                           field_(utf8(row.address)), field_(share.kind), field_(share.shareUrl),
-                           field_(share.code), field_(snippetOf(row))}));
+        std::vector<std::string> fields{std::to_string(row.number), field_(utf8(row.site)),
+                                        field_(titleOf(row)),       field_(utf8(row.address)),
+                                        field_(share.kind),         field_(share.shareUrl),
+                                        field_(share.code),         field_(snippetOf(row))};
+        if (withStatus_) {
+            const StatusFields status = statusFields(row);
+            fields.push_back(field_(status.status));
+            fields.push_back(field_(status.reason));
+        }
+        return sink_(line(fields));
     }
     bool end(const std::vector<SiteOutcome>&) override { return headerWritten_ || sink_(header()); }
 
 private:
     // Today's columns first, then what we learn beside them.
     std::string header() const {
-        return line({"n", "site", "title", "address", "kind", "share_url", "code", "snippet"});
+        std::vector<std::string> names{"n",    "site",      "title", "address",
+                                       "kind", "share_url", "code",  "snippet"};
+        if (withStatus_)
+            names.insert(names.end(), {"status", "reason"});
+        return line(names);
     }
-    std::string line(std::initializer_list<std::string> fields) const {
+    std::string line(const std::vector<std::string>& fields) const {
         std::string out;
         for (const std::string& field : fields) {
             if (!out.empty())
@@ -178,6 +217,7 @@ private:
     ByteSink sink_;
     std::string separator_, lineEnd_;
     Field field_;
+    bool withStatus_;
     bool headerWritten_ = false;
 };
 
@@ -191,12 +231,13 @@ std::string tsvField(std::string out) {
 
 class JsonWriter : public RowWriter {
 public:
-    JsonWriter(const Text& keyword, ByteSink sink) : sink_(std::move(sink)) {
+    JsonWriter(const Text& keyword, ByteSink sink, bool withStatus)
+        : sink_(std::move(sink)), withStatus_(withStatus) {
         document_["keyword"] = utf8(keyword);
         document_["rows"] = json::array();
     }
     bool row(const Row& row) override {
-        document_["rows"].push_back(rowJson(row));
+        document_["rows"].push_back(rowJson(row, withStatus_));
         return true;
     }
     bool end(const std::vector<SiteOutcome>& outcomes) override {
@@ -208,14 +249,24 @@ public:
 
 private:
     ByteSink sink_;
+    bool withStatus_;
     json document_;
 };
 
-// One JSON object a line: each row when it is known, then each site's outcome.
+// One JSON object a line: each row when it is known, each verdict when it comes ("type":
+// "check"), then each site's outcome.
 class NdjsonWriter : public RowWriter {
 public:
-    explicit NdjsonWriter(ByteSink sink) : sink_(std::move(sink)) {}
-    bool row(const Row& row) override { return sink_(dump(rowJson(row)) + "\n"); }
+    NdjsonWriter(ByteSink sink, bool withStatus)
+        : sink_(std::move(sink)), withStatus_(withStatus) {}
+    bool row(const Row& row) override { return sink_(dump(rowJson(row, withStatus_)) + "\n"); }
+    bool verdict(int number, const CheckVerdict& verdict) override {
+        const json line = {{"type", "check"},
+                           {"n", number},
+                           {"status", verdictName(verdict.verdict)},
+                           {"reason", orNull(verdict.reason)}};
+        return sink_(dump(line) + "\n");
+    }
     bool end(const std::vector<SiteOutcome>& outcomes) override {
         for (const SiteOutcome& outcome : outcomes) {
             json line = outcomeJson(outcome);
@@ -228,29 +279,34 @@ public:
 
 private:
     ByteSink sink_;
+    bool withStatus_;
 };
 
 } // namespace
 
 std::unique_ptr<RowWriter> makeRowWriter(Format format, const Text& keyword, ByteSink sink,
-                                         bool toTerminal) {
+                                         bool toTerminal, bool withStatus) {
     switch (format) {
     case Format::text:
-        return std::make_unique<TextWriter>(std::move(sink), toTerminal);
+        return std::make_unique<TextWriter>(std::move(sink), toTerminal, withStatus);
     case Format::tsv:
         return std::make_unique<DelimitedWriter>(
-            std::move(sink), "\t", "\n", [toTerminal](std::string text) {
+            std::move(sink), "\t", "\n",
+            [toTerminal](std::string text) {
                 return toTerminal ? visibleUtf8(text) : tsvField(std::move(text));
-            });
+            },
+            withStatus);
     case Format::csv:
         return std::make_unique<DelimitedWriter>(
-            std::move(sink), ",", "\r\n", [toTerminal](std::string text) {
+            std::move(sink), ",", "\r\n",
+            [toTerminal](std::string text) {
                 return csvField(toTerminal ? visibleUtf8(text) : text);
-            });
+            },
+            withStatus);
     case Format::json:
-        return std::make_unique<JsonWriter>(keyword, std::move(sink));
+        return std::make_unique<JsonWriter>(keyword, std::move(sink), withStatus);
     case Format::ndjson:
-        return std::make_unique<NdjsonWriter>(std::move(sink));
+        return std::make_unique<NdjsonWriter>(std::move(sink), withStatus);
     }
     return nullptr;
 }

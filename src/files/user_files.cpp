@@ -57,9 +57,13 @@ UserFiles userFilesFor(const FilePath& programFolder, bool portable,
                        const std::function<std::string(const char*)>& environment) {
     if (portable)
         return UserFiles(programFolder);
-    return UserFiles(baseFolder(environment, "XDG_DATA_HOME", ".local/share") / "shareseek" /
-                         "_url_.txt",
-                     documentsFolder(environment) / "shareseek", programFolder / "_url_.txt");
+    UserFiles files(baseFolder(environment, "XDG_DATA_HOME", ".local/share") / "shareseek" /
+                        "_url_.txt",
+                    documentsFolder(environment) / "shareseek", programFolder / "_url_.txt");
+    files.settingsFile =
+        baseFolder(environment, "XDG_CONFIG_HOME", ".config") / "shareseek" / "shareseek.ini";
+    files.cacheFolder = baseFolder(environment, "XDG_CACHE_HOME", ".cache") / "shareseek";
+    return files;
 }
 
 bool underPackagePrefix(const FilePath& folder) {
@@ -70,11 +74,13 @@ bool underPackagePrefix(const FilePath& folder) {
     return *part == "usr" || *part == "opt"; // /usr/local lies under /usr
 }
 
+std::string processEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+}
+
 UserFiles userFilesOfThisRun(const FilePath& programFolder) {
-    const auto environment = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
+    const auto environment = processEnvironment;
     // Root may write /usr/bin, yet a program installed there is no portable copy.
     const bool portable =
         !underPackagePrefix(programFolder) && canWriteWholeFile(programFolder / "_url_.txt");

@@ -24,6 +24,8 @@ inline constexpr ControlName 编辑框2 = u8"编辑框2";         // the filter 
 inline constexpr ControlName 超级按钮1 = u8"超级按钮1";     // the filter button
 inline constexpr ControlName 超级列表框1 = u8"超级列表框1"; // all results
 inline constexpr ControlName 超级列表框2 = u8"超级列表框2"; // filtered results
+// How far the link checks of this search are ("已检查 120/300"), at the menu bar's end.
+inline constexpr ControlName 标签_检查 = u8"标签_检查";
 } // namespace control
 
 // The columns of the result lists: the system's three, then what we learn of each row's share.
@@ -35,7 +37,8 @@ inline constexpr int 网盘 = 3;     // the share service's caption, or empty
 inline constexpr int 提取码 = 4;   // the share's code, or empty
 inline constexpr int 真实地址 = 5; // the real address the page names, or the share's own
 inline constexpr int 摘要 = 6;     // the hit's snippet: not shown, kept for the exports
-inline constexpr int count = 7;
+inline constexpr int 状态 = 7;     // whether the share is still there: "有效", "已失效", ...
+inline constexpr int count = 8;
 } // namespace column
 
 } // namespace shareseek

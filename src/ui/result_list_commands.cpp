@@ -9,6 +9,8 @@
 #include "ui/open_address.h"
 #include "ui/row_share.h"
 
+#include <algorithm>
+
 namespace shareseek {
 
 using namespace control;
@@ -157,6 +159,7 @@ void ResultListCommands::openDownloadPage() {
 void ResultListCommands::resultFilter() {
     static const Text filteredCaption = literal(u8"结果：");
     controls_.deleteAllRows(超级列表框2);
+    filteredFrom_.clear();
     const int rows = controls_.rowCount(超级列表框1);
     int matched = 0;
     for (int i = 1; i <= rows; ++i) {
@@ -167,6 +170,7 @@ void ResultListCommands::resultFilter() {
         controls_.setVisible(超级列表框2, true);
         controls_.setVisible(超级列表框1, false);
         const int row = controls_.appendRow(超级列表框2);
+        filteredFrom_.push_back(i - 1);
         ++matched;
         controls_.setCell(超级列表框2, row, 0, decimalText(matched));
         controls_.setCell(超级列表框2, row, 1, title);
@@ -177,8 +181,16 @@ void ResultListCommands::resultFilter() {
 }
 
 void ResultListCommands::copyShareCells(int from, int to) {
-    for (const int at : {column::网盘, column::提取码, column::真实地址, column::摘要})
+    for (const int at :
+         {column::网盘, column::提取码, column::真实地址, column::摘要, column::状态})
         controls_.setCell(超级列表框2, to, at, controls_.cell(超级列表框1, from, at));
+}
+
+int ResultListCommands::filteredRowOf(int fullRow) const {
+    const auto found = std::lower_bound(filteredFrom_.begin(), filteredFrom_.end(), fullRow);
+    return found != filteredFrom_.end() && *found == fullRow
+               ? static_cast<int>(found - filteredFrom_.begin())
+               : -1;
 }
 
 void ResultListCommands::filterReset() {

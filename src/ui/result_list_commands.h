@@ -41,6 +41,10 @@ public:
     void openDownloadPage();
     void resultFilter();
     void filterReset();
+    // The filtered list's row of a full list's row, -1 when it has none.
+    int filteredRowOf(int fullRow) const;
+    // The filtered rows belong to an earlier search: no full list's row has one any more.
+    void forgetFilteredRows() { filteredFrom_.clear(); }
 
 private:
     // The export file of the keyword now in the keyword box.
@@ -57,6 +61,8 @@ private:
     UserFiles files_;
     std::string forumHost_;
     RedirectResolving* resolving_ = nullptr;
+    // The full list's row of each filtered row, ascending.
+    std::vector<int> filteredFrom_;
 };
 
 // The export text (see export_file.h) of every row of the full list and every filtered row.

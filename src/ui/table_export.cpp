@@ -12,7 +12,7 @@ namespace {
 
 // The name of each column, in the order of the list's columns.
 constexpr std::array<const char*, column::count> names{"n",    "title",        "address", "service",
-                                                       "code", "real_address", "snippet"};
+                                                       "code", "real_address", "snippet", "status"};
 
 std::string csvText(const std::vector<std::vector<std::string>>& rows) {
     const auto line = [](const auto& fields) {

@@ -304,16 +304,17 @@ TEST_F(ResultList, ExportsEveryFieldAsCsvOrJson) {
     controls.setCell(超级列表框1, 0, column::提取码, T("Qk8z"));
     controls.setCell(超级列表框1, 0, column::真实地址, T("https://pan.quark.cn/s/abc1"));
     controls.setCell(超级列表框1, 0, column::摘要, L(u8"提取码：Qk8z"));
+    controls.setCell(超级列表框1, 0, column::状态, L(u8"有效"));
     addRow(T("plain"), T("http://b/2"));
     controls.setText(编辑框1, L(u8"电影"));
 
     commands.exportTable(TableForm::csv);
     ASSERT_EQ(desktop.suggestedSaves.back(), FilePath("/run/电影_导出.csv"));
     EXPECT_EQ(desktop.files[FilePath("/run/电影_导出.csv")],
-              "n,title,address,service,code,real_address,snippet\r\n"
+              "n,title,address,service,code,real_address,snippet,status\r\n"
               "1,\"电影, 合集\",http://www.baidu.com/link?url=a,夸克网盘,Qk8z,"
-              "https://pan.quark.cn/s/abc1,提取码：Qk8z\r\n"
-              "2,plain,http://b/2,,,,\r\n");
+              "https://pan.quark.cn/s/abc1,提取码：Qk8z,有效\r\n"
+              "2,plain,http://b/2,,,,,\r\n");
     EXPECT_EQ(desktop.messages().back().text, L(u8"导出成功！"));
 
     desktop.saveAnswers.push_back(FilePath("/elsewhere/rows.json"));
@@ -323,6 +324,7 @@ TEST_F(ResultList, ExportsEveryFieldAsCsvOrJson) {
     ASSERT_EQ(document["rows"].size(), 2u);
     EXPECT_EQ(document["rows"][0]["service"], "夸克网盘");
     EXPECT_EQ(document["rows"][0]["real_address"], "https://pan.quark.cn/s/abc1");
+    EXPECT_EQ(document["rows"][0]["status"], "有效");
     EXPECT_EQ(document["rows"][1]["title"], "plain");
 
     const std::size_t filesBefore = desktop.files.size(), said = desktop.messages().size();

@@ -36,6 +36,8 @@ TEST(UserFiles, PortableKeepsEverythingBesideTheProgram) {
     const UserFiles files = userFilesFor("/opt/ss", true, environmentOf({{"HOME", "/home/ana"}}));
     EXPECT_EQ(files.hostList, FilePath("/opt/ss/_url_.txt"));
     EXPECT_EQ(files.exportFolder, FilePath("/opt/ss"));
+    EXPECT_EQ(files.settingsFile, FilePath("/opt/ss/shareseek.ini"));
+    EXPECT_EQ(files.verdictFile(), FilePath("/opt/ss/shareseek-checks.sqlite"));
     EXPECT_FALSE(files.hostListBeside.has_value());
 }
 
@@ -61,26 +63,43 @@ TEST(UserFiles, AnInstalledProgramUsesTheUsersFolders) {
         std::map<std::string, std::string> environment;
         const char* hostList;
         const char* exportFolder;
+        const char* settingsFile;
+        const char* cacheFolder;
     };
     const Case cases[] = {
         {"defaults",
          {{"HOME", "/home/ana"}},
          "/home/ana/.local/share/shareseek/_url_.txt",
-         "/home/ana/shareseek"},
+         "/home/ana/shareseek",
+         "/home/ana/.config/shareseek/shareseek.ini",
+         "/home/ana/.cache/shareseek"},
         {"XDG folders set",
-         {{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "/d"}, {"XDG_DOCUMENTS_DIR", "/docs"}},
+         {{"HOME", "/home/ana"},
+          {"XDG_DATA_HOME", "/d"},
+          {"XDG_DOCUMENTS_DIR", "/docs"},
+          {"XDG_CONFIG_HOME", "/c"},
+          {"XDG_CACHE_HOME", "/k"}},
          "/d/shareseek/_url_.txt",
-         "/docs/shareseek"},
+         "/docs/shareseek",
+         "/c/shareseek/shareseek.ini",
+         "/k/shareseek"},
         {"relative XDG folders are not used",
-         {{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "d"}, {"XDG_DOCUMENTS_DIR", "docs"}},
+         {{"HOME", "/home/ana"},
+          {"XDG_DATA_HOME", "d"},
+          {"XDG_DOCUMENTS_DIR", "docs"},
+          {"XDG_CACHE_HOME", "k"}},
          "/home/ana/.local/share/shareseek/_url_.txt",
-         "/home/ana/shareseek"},
+         "/home/ana/shareseek",
+         "/home/ana/.config/shareseek/shareseek.ini",
+         "/home/ana/.cache/shareseek"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const UserFiles files = userFilesFor("/usr/bin", false, environmentOf(c.environment));
         EXPECT_EQ(files.hostList, FilePath(c.hostList));
         EXPECT_EQ(files.exportFolder, FilePath(c.exportFolder));
+        EXPECT_EQ(files.settingsFile, FilePath(c.settingsFile));
+        EXPECT_EQ(files.cacheFolder, FilePath(c.cacheFolder));
         EXPECT_EQ(files.hostListBeside, FilePath("/usr/bin/_url_.txt"));
     }
 }

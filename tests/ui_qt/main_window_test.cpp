@@ -157,15 +157,16 @@ void MainWindowTest::theListsHaveTheirColumnsAndSortNothing() {
         // The system's three columns as they are, then what we learn of each row's share; the
         // snippet is kept for the exports, not shown.
         const char8_t* titles[] = {u8"序号",   u8"名称",     u8"地址", u8"网盘",
-                                   u8"提取码", u8"真实地址", u8"摘要"};
-        const int widths[] = {50, 400, 200, 70, 60, 260};
-        QCOMPARE(view->model()->columnCount(), 7);
-        for (int column = 0; column < 7; ++column)
+                                   u8"提取码", u8"真实地址", u8"摘要", u8"状态"};
+        const int widths[] = {50, 400, 200, 70, 60, 260, 300, 110};
+        QCOMPARE(view->model()->columnCount(), 8);
+        for (int column = 0; column < 8; ++column) {
             QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(),
                      qs(titles[column]));
-        for (int column = 0; column < 6; ++column)
-            QCOMPARE(header->sectionSize(column), widths[column]);
-        QVERIFY(view->isColumnHidden(6));
+            QCOMPARE(view->isColumnHidden(column), column == 6);
+            if (column != 6)
+                QCOMPARE(header->sectionSize(column), widths[column]);
+        }
         QVERIFY(!view->isSortingEnabled());
         QVERIFY(!header->sectionsMovable());
         QVERIFY(view->showGrid());
@@ -191,19 +192,30 @@ void MainWindowTest::theSelectionIsDrawnOnlyWithTheFocus() {
 
 void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
     const QList<QAction*> top = window->menuBar()->actions();
-    QCOMPARE(top.size(), 2);
+    QCOMPARE(top.size(), 3);
     QCOMPARE(top[1]->text(), qs(u8"搜索状态"));
     QCOMPARE(top[1]->menu(), nullptr);
     QCOMPARE(top[0]->text(), qs(u8"更新版本"));
     QCOMPARE(top[0]->menu()->actions().size(), 1);
     QCOMPARE(top[0]->menu()->actions()[0]->text(), qs(u8"点击更新"));
-    QStringList popup;
-    for (QAction* item : window->popupMenu()->actions())
-        popup << item->text();
-    // The system's four items in their order, then a separator and the share's own.
-    QCOMPARE(popup, (QStringList{qs(u8"打开资源地址"), qs(u8"复制地址"), qs(u8"复制标题"),
-                                 qs(u8"全部导出"), QString(), qs(u8"复制链接和提取码"),
-                                 qs(u8"打开分享页"), qs(u8"导出 CSV"), qs(u8"导出 JSON")}));
+    const auto texts = [](const QMenu* menu) {
+        QStringList items;
+        for (QAction* item : menu->actions())
+            items << item->text();
+        return items;
+    };
+    // The system's four items in their order, then a separator and the share's own, then the
+    // checks.
+    QCOMPARE(
+        texts(window->popupMenu()),
+        (QStringList{qs(u8"打开资源地址"), qs(u8"复制地址"), qs(u8"复制标题"), qs(u8"全部导出"),
+                     QString(), qs(u8"复制链接和提取码"), qs(u8"打开分享页"), qs(u8"导出 CSV"),
+                     qs(u8"导出 JSON"), QString(), qs(u8"检查链接"), qs(u8"检查全部链接")}));
+    QCOMPARE(top[2]->text(), qs(u8"链接检查"));
+    QCOMPARE(texts(top[2]->menu()), (QStringList{qs(u8"检查链接"), qs(u8"检查全部链接"), QString(),
+                                                 qs(u8"自动检查链接"), qs(u8"只看有效链接")}));
+    QVERIFY(window->automaticChecksAction()->isChecked());
+    QVERIFY(!window->aliveOnlyAction()->isChecked());
 }
 
 void MainWindowTest::enterInTheKeywordBoxReportsKeyCode13() {

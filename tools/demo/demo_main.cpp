@@ -1,6 +1,8 @@
 // The program as it is, with its search host and forum host pointed at servers of its own on
-// loopback, so that searches, paging, filtering and export can be seen without internet.
+// loopback, so that searches, paging, filtering, export and link checks can be seen without
+// internet.
 #include "fake_engine/fake_search_engine.h"
+#include "fake_engine/fake_share_services.h"
 #include "fake_engine/loopback_server.h"
 #include "text/codepage.h"
 #include "ui/qt/program.h"
@@ -30,7 +32,11 @@ int main(int argc, char** argv) {
         if (connection.readRequest())
             connection.send(fake::httpResponse(updatePage, "Content-Type: text/html\r\n"));
     });
-    const int exitCode =
-        runProgram(argc, argv, {.searchHost = engine.host(), .forumHost = forum.hostAndPort()});
+    // The share services answer the checks of the "状态" column.
+    const fake::FakeShareServices shares;
+    const int exitCode = runProgram(argc, argv,
+                                    {.searchHost = engine.host(),
+                                     .forumHost = forum.hostAndPort(),
+                                     .checkOrigins = shares.origins()});
     endProcess(exitCode);
 }

@@ -205,7 +205,7 @@ QTableView* MainWindow::buildList(QWidget* client, ControlName name) {
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(false);
-    const int widths[column::count] = {50, 400, 200, 70, 60, 260, 300};
+    const int widths[column::count] = {50, 400, 200, 70, 60, 260, 300, 110};
     for (int at = 0; at < column::count; ++at)
         header->resizeSection(at, widths[at]);
     view->setColumnHidden(column::摘要, true); // kept for the exports
@@ -217,6 +217,25 @@ void MainWindow::buildMenus() {
     QMenu* update = menuBar()->addMenu(qs(u8"更新版本"));
     checkUpdate_ = update->addAction(qs(u8"点击更新"));
     searchStatus_ = menuBar()->addAction(qs(u8"搜索状态"));
+    QMenu* checks = menuBar()->addMenu(qs(u8"链接检查"));
+    checkLink_ = checks->addAction(qs(u8"检查链接"));
+    checkAllLinks_ = checks->addAction(qs(u8"检查全部链接"));
+    checks->addSeparator();
+    automaticChecks_ = checks->addAction(qs(u8"自动检查链接"));
+    automaticChecks_->setCheckable(true);
+    automaticChecks_->setChecked(true);
+    aliveOnly_ = checks->addAction(qs(u8"只看有效链接"));
+    aliveOnly_->setCheckable(true);
+    // How far the checks are, at the bar's end: a label of fixed width, so that its text
+    // never moves anything.
+    auto* progress = new QLabel(menuBar());
+    progress->setObjectName(qs(标签_检查));
+    progress->setTextFormat(Qt::PlainText);
+    progress->setFixedWidth(progress->fontMetrics().horizontalAdvance(qs(u8"已检查 0000/0000")) +
+                            8);
+    progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    menuBar()->setCornerWidget(progress, Qt::TopRightCorner);
+    controls_[标签_检查] = progress;
     // 菜单2 is never shown in the menu bar: it only lends its items to the popup menu.
     popupMenu_ = new QMenu(qs(u8"菜单2"), this);
     popupMenu_->setObjectName(QStringLiteral("菜单2"));
@@ -230,6 +249,9 @@ void MainWindow::buildMenus() {
     openSharePage_ = popupMenu_->addAction(qs(u8"打开分享页"));
     exportCsv_ = popupMenu_->addAction(qs(u8"导出 CSV"));
     exportJson_ = popupMenu_->addAction(qs(u8"导出 JSON"));
+    popupMenu_->addSeparator();
+    popupMenu_->addAction(checkLink_);
+    popupMenu_->addAction(checkAllLinks_);
 }
 
 QWidget* MainWindow::control(ControlName name) const {

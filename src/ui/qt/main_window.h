@@ -49,6 +49,12 @@ public:
     QAction* openSharePageAction() const { return openSharePage_; }
     QAction* exportCsvAction() const { return exportCsv_; }
     QAction* exportJsonAction() const { return exportJson_; }
+    // Then 检查链接 and 检查全部链接, which the 链接检查 menu holds too, with 自动检查链接 and
+    // 只看有效链接 (both checkable).
+    QAction* checkLinkAction() const { return checkLink_; }
+    QAction* checkAllLinksAction() const { return checkAllLinks_; }
+    QAction* automaticChecksAction() const { return automaticChecks_; }
+    QAction* aliveOnlyAction() const { return aliveOnly_; }
     QAction* checkUpdateAction() const { return checkUpdate_; }
     // "搜索状态" on the menu bar.
     QAction* searchStatusAction() const { return searchStatus_; }
@@ -92,6 +98,10 @@ private:
     QAction* openSharePage_ = nullptr;
     QAction* exportCsv_ = nullptr;
     QAction* exportJson_ = nullptr;
+    QAction* checkLink_ = nullptr;
+    QAction* checkAllLinks_ = nullptr;
+    QAction* automaticChecks_ = nullptr;
+    QAction* aliveOnly_ = nullptr;
     QAction* checkUpdate_ = nullptr;
     QAction* searchStatus_ = nullptr;
 };

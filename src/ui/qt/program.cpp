@@ -34,7 +34,7 @@ int runProgram(int& argc, char** argv, const ProgramOptions& options) {
     // Portable where the program's folder takes files; else the user's own folders.
     const UserFiles files = userFilesOfThisRun(runDirectory);
     Shell shell(SearchEnvironment{.searchHost = options.searchHost}, desktop, files,
-                options.forumHost);
+                options.forumHost, CheckSetup{.enabled = true, .origins = options.checkOrigins});
     Startup startup(shell.session(), desktop, skins, options.forumHost, files);
     if (!startup.run())
         return 0; // off to the download page; the window is never shown

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "checks/share_checkers.h"
+
 #include <functional>
 #include <string>
 
@@ -10,6 +12,8 @@ class Shell;
 struct ProgramOptions {
     std::string searchHost;
     std::string forumHost;
+    // Where each share service is asked, when not at its own host (the demo's own services).
+    CheckOrigins checkOrigins;
     // Called once the window is shown, for tools that drive the program.
     std::function<void(Shell&)> onShown;
     // Say on standard error every argument that neither the program nor Qt takes.

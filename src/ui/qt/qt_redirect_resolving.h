@@ -6,12 +6,11 @@
 
 namespace shareseek {
 
-class ResolvedInbox;
+class WindowInbox;
 
 // Each resolution on a thread of its own, all through one resolver (one request at a time,
-// paced, answers kept for the run). An answer is handed to the window's thread through an
-// inbox under our own mutex, and the window's thread is only woken by a slot's name, so that
-// nothing of ours crosses through Qt's queue; once this object is gone, answers are dropped.
+// paced, answers kept for the run). An answer reaches the window's thread through an inbox
+// (window_inbox.h); once this object is gone, answers are dropped.
 class QtRedirectResolving : public RedirectResolving {
 public:
     explicit QtRedirectResolving(std::shared_ptr<RedirectResolver> resolver);
@@ -20,7 +19,7 @@ public:
 
 private:
     std::shared_ptr<RedirectResolver> resolver_;
-    std::shared_ptr<ResolvedInbox> inbox_;
+    std::shared_ptr<WindowInbox> inbox_;
 };
 
 } // namespace shareseek

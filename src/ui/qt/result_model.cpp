@@ -34,7 +34,7 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     static const std::array<QString, column::count> titles{
         qs(u8"序号"),   qs(u8"名称"),     qs(u8"地址"), qs(u8"网盘"),
-        qs(u8"提取码"), qs(u8"真实地址"), qs(u8"摘要")};
+        qs(u8"提取码"), qs(u8"真实地址"), qs(u8"摘要"), qs(u8"状态")};
     return section >= 0 && section < column::count ? titles[static_cast<std::size_t>(section)]
                                                    : QVariant();
 }

@@ -1,16 +1,23 @@
 #include "ui/qt/shell.h"
 
 #include "search/verification_page.h"
+#include "ui/qt/alive_only.h"
 #include "ui/qt/extra_sites_dialog.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_controls.h"
+#include "ui/qt/qt_link_checking.h"
 #include "ui/qt/qt_redirect_resolving.h"
+#include "ui/qt/result_model.h"
 #include "ui/qt/status_watcher.h"
+#include "ui/row_checks.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace shareseek {
@@ -18,7 +25,7 @@ namespace shareseek {
 using namespace control;
 
 Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles files,
-             std::string forumHost)
+             std::string forumHost, CheckSetup checks)
     : window_(std::make_unique<MainWindow>(mainWindowCaption(forumHost))),
       controls_(std::make_shared<QtControls>(window_.get())),
       session_(std::make_shared<SearchSession>(controls_, std::move(environment))),
@@ -31,10 +38,53 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
       status_(std::make_unique<StatusWatcher>(session_, *window_)) {
     commands_.resolveRedirectsWith(*resolving_);
     wire();
+    setUpChecks(checks, files);
 }
 
 Shell::~Shell() {
     controls_->detach();
+}
+
+void Shell::setUpChecks(const CheckSetup& setup, const UserFiles& files) {
+    MainWindow* w = window_.get();
+    for (QAction* action : {w->checkLinkAction(), w->checkAllLinksAction(),
+                            w->automaticChecksAction(), w->aliveOnlyAction()})
+        action->setEnabled(setup.enabled);
+    if (!setup.enabled)
+        return;
+    checking_ = std::make_unique<QtLinkChecking>(makeLinkChecker(files.verdictFile(), setup.pace,
+                                                                 session_->environment.limits,
+                                                                 setup.origins),
+                                                 setup.pace.inFlight);
+    rowChecks_ = std::make_unique<RowChecks>(
+        *controls_, *checking_, [session = session_] { return session->outcomes()->search(); },
+        commands_);
+    rowChecks_->resolveRedirectsWith(*resolving_);
+
+    // Whether rows are checked by themselves is the user's choice, kept between runs.
+    const QString settingsFile = QString::fromStdString(files.settingsFile.string());
+    const QString automaticKey = QStringLiteral("checks/automatic");
+    const bool automatic =
+        QSettings(settingsFile, QSettings::IniFormat).value(automaticKey, true).toBool();
+    w->automaticChecksAction()->setChecked(automatic);
+    rowChecks_->setAutomatic(automatic);
+    QObject::connect(w->automaticChecksAction(), &QAction::toggled, w,
+                     [this, settingsFile, automaticKey](bool on) {
+                         rowChecks_->setAutomatic(on);
+                         QSettings(settingsFile, QSettings::IniFormat).setValue(automaticKey, on);
+                     });
+    QObject::connect(w->checkLinkAction(), &QAction::triggered, w,
+                     [this] { rowChecks_->checkSelected(); });
+    QObject::connect(w->checkAllLinksAction(), &QAction::triggered, w,
+                     [this] { rowChecks_->checkAll(); });
+    for (const ControlName list : {超级列表框1, 超级列表框2}) {
+        auto* aliveOnly = new AliveOnly(*w->list(list), *w->model(list), w);
+        QObject::connect(w->aliveOnlyAction(), &QAction::toggled, aliveOnly,
+                         [aliveOnly](bool on) { aliveOnly->setOn(on); });
+    }
+    auto* look = new QTimer(w);
+    QObject::connect(look, &QTimer::timeout, w, [this] { rowChecks_->lookAtNewRows(); });
+    look->start(checkLookMs);
 }
 
 void Shell::wire() {

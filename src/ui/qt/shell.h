@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks/link_checker.h"
 #include "files/user_files.h"
 #include "search/dispatch.h"
 #include "search/search_session.h"
@@ -11,18 +12,28 @@
 
 namespace shareseek {
 
+class AliveOnly;
 class MainWindow;
 class QtControls;
+class QtLinkChecking;
+class RowChecks;
 class QtExtraSitesOpener;
 class QtRedirectResolving;
 class StatusWatcher;
+
+// Whether and how the window checks its rows' shares.
+struct CheckSetup {
+    bool enabled = false; // off, no share service is ever asked
+    CheckPace pace;
+    CheckOrigins origins; // where each service is asked, when not at its own host
+};
 
 // The main window with its handlers: builds the window, makes it the session's controls and
 // binds each event the program handles to its handler.
 class Shell {
 public:
     Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles files,
-          std::string forumHost);
+          std::string forumHost, CheckSetup checks = {});
     ~Shell();
 
     MainWindow& window() { return *window_; }
@@ -31,9 +42,15 @@ public:
     ResultListCommands& commands() { return commands_; }
     SiteSelection& sites() { return sites_; }
     StatusWatcher& status() { return *status_; }
+    // Nothing while checks are off.
+    RowChecks* rowChecks() { return rowChecks_.get(); }
+
+    // How often the window looks for new rows to check.
+    static constexpr int checkLookMs = 250;
 
 private:
     void wire();
+    void setUpChecks(const CheckSetup& setup, const UserFiles& files);
 
     std::unique_ptr<MainWindow> window_;
     std::shared_ptr<QtControls> controls_;
@@ -41,8 +58,11 @@ private:
     std::unique_ptr<QtExtraSitesOpener> opener_;
     SearchDispatch dispatch_;
     ResultListCommands commands_;
-    // Gone before the commands it answers to.
+    // Gone after what answers it.
+    std::unique_ptr<RowChecks> rowChecks_;
+    // Gone before the commands and checks it answers to.
     std::unique_ptr<QtRedirectResolving> resolving_;
+    std::unique_ptr<QtLinkChecking> checking_;
     SiteSelection sites_;
     std::unique_ptr<StatusWatcher> status_;
 };

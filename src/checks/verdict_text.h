@@ -1,0 +1,22 @@
+#pragma once
+
+#include "checks/verdict.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// How a verdict is written: in the window's words and in the names the command line prints.
+namespace shareseek {
+
+// "有效", "已失效", "需提取码", "未知：<reason>" (UTF-8).
+std::string verdictWords(const CheckVerdict& verdict);
+// While the service is being asked.
+inline constexpr std::string_view checkingWords = "检查中…";
+// Whether `words` are those of an alive share.
+bool wordsSayAlive(std::string_view words);
+
+// "alive", "dead", "needs_code", "unknown".
+std::string_view verdictName(Verdict verdict);
+
+} // namespace shareseek

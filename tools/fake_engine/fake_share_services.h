@@ -1,0 +1,46 @@
+#pragma once
+
+#include "fake_engine/loopback_server.h"
+#include "shares/share_services.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+// Every share service's check answers in our own bytes, on one loopback server: each service
+// under a path of its own ("http://127.0.0.1:port/<name>"), so that one server stands in for
+// all of them. What a share's answer says follows from its id: ids of the hostile kinds begin
+// with their name; any other id says what its number says (fakeShareState).
+namespace shareseek::fake {
+
+enum class ShareState {
+    alive,
+    dead,
+    needsCode,
+    rateLimited,  // "Limit…": 429
+    verification, // "Verify…": a move to a verification page
+    slow,         // "Slow…": the answer after 3 seconds
+    endless,      // "Endless…": a body that never ends
+    huge,         // "Huge…": 64 MB of answer
+    malformed,    // "Junk…": broken JSON or a page of nothing
+    htmlForJson,  // "Html…": an HTML page where JSON was expected
+};
+
+// Hostile kinds by their prefix; else the number in the id: 1 alive, 2 dead, 3 needs a code,
+// 0 alive (mod 4), so that the fake engine's share links ("Fk000001"...) mix them.
+ShareState fakeShareState(std::string_view id);
+
+class FakeShareServices {
+public:
+    FakeShareServices();
+
+    // Where each service is asked: "http://127.0.0.1:port/<service name>".
+    std::map<ShareKind, std::string> origins() const;
+    int requests() const { return requests_.load(); }
+
+private:
+    std::atomic<int> requests_{0};
+    LoopbackServer server_;
+};
+
+} // namespace shareseek::fake
