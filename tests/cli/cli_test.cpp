@@ -4,9 +4,11 @@
 #include "cli_process.h"
 
 #include "fake_engine/fake_search_engine.h"
+#include "fake_engine/fake_share_services.h"
 #include "files/whole_file.h"
 #include "search/export_file.h"
 #include "search/site_catalogue.h"
+#include "shares/share_link.h"
 #include "support/text_printing.h"
 #include "text/codepage.h"
 #include "text/csv.h"
@@ -15,10 +17,12 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace shareseek {
 namespace {
@@ -268,6 +272,92 @@ TEST(Cli, RowsTellTheirShareServiceAddressAndCode) {
     const CliRun unknown = runCli(searchOf(engine, {"--kind", "dropbox"}));
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("no such share service: dropbox"), std::string::npos);
+}
+
+// The verdict the fake services give on the share of a real address, by the command line's
+// names; nothing for a row with no share.
+json expectedStatus(const std::optional<std::string>& real) {
+    if (!real)
+        return nullptr;
+    switch (fake::fakeShareState(recogniseShareLink(*real)->id)) {
+    case fake::ShareState::alive:
+        return "alive";
+    case fake::ShareState::dead:
+        return "dead";
+    case fake::ShareState::needsCode:
+        return "needs_code";
+    default:
+        return "unknown";
+    }
+}
+
+// --check asks each row's share of its service: every form gets status and reason, NDJSON a
+// line for each verdict after its row, --alive-only keeps the alive ones; a second run asks
+// nothing, its verdicts held in the cache folder.
+TEST(Cli, CheckTellsWhetherEachShareIsStillThere) {
+    FakeSearchEngine engine({.hitsPerPage = 6, .failure = EngineFailure::todaysLayout});
+    fake::FakeShareServices services;
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() /
+                                        ("shareseek-cli-cache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(cache);
+    std::vector<std::string> checks{"-s",          "1", "--host",  "pan.quark.cn",
+                                    "--check-gap", "0", "--cache", cache.string()};
+    for (const auto& [kind, origin] : services.origins())
+        checks.insert(checks.end(),
+                      {"--check-origin", std::string(shareService(kind).name) + "=" + origin});
+    const auto withChecks = [&](std::vector<std::string> more) {
+        more.insert(more.end(), checks.begin(), checks.end());
+        return more;
+    };
+
+    const CliRun run = runCli(searchOf(engine, withChecks({"--check"})));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json rows = json::parse(run.out)["rows"];
+    ASSERT_EQ(rows.size(), 12u);
+    int alive = 0;
+    for (const json& row : rows) {
+        SCOPED_TRACE(row.dump());
+        const std::string host = row["site"] == "百度网盘" ? "pan.baidu.com" : "pan.quark.cn";
+        const json status =
+            expectedStatus(fake::fakeRealAddress(host, (row["n"].get<int>() - 1) % 6));
+        EXPECT_EQ(row["status"], status);
+        EXPECT_EQ(row["reason"].is_null(), status != "unknown");
+        alive += status == "alive";
+    }
+    ASSERT_GT(alive, 0);
+    const int asked = services.requests();
+
+    // Each verdict a line of its own, after its row's line; the verdicts now held ask nothing.
+    const std::vector<std::string> ndjson =
+        lines(runCli(searchOf(engine, withChecks({"--check"}), "ndjson")).out);
+    EXPECT_EQ(services.requests(), asked);
+    std::map<int, std::size_t> rowLine;
+    int verdictLines = 0;
+    for (std::size_t at = 0; at < ndjson.size(); ++at) {
+        const json line = json::parse(ndjson[at]);
+        if (!line.contains("type")) {
+            rowLine[line["n"].get<int>()] = at;
+        } else if (line["type"] == "check") {
+            ++verdictLines;
+            const int n = line["n"].get<int>();
+            ASSERT_TRUE(rowLine.contains(n)) << "a verdict before its row: " << ndjson[at];
+            EXPECT_EQ(line["status"], rows[static_cast<std::size_t>(n - 1)]["status"]);
+        }
+    }
+    EXPECT_EQ(verdictLines, 8); // the rows whose page named their share
+
+    const json aliveOnly =
+        json::parse(runCli(searchOf(engine, withChecks({"--alive-only"}))).out)["rows"];
+    EXPECT_EQ(static_cast<int>(aliveOnly.size()), alive);
+    for (const json& row : aliveOnly)
+        EXPECT_EQ(row["status"], "alive");
+
+    // The delimited forms end their header with the two fields.
+    const std::vector<std::string> tsv =
+        lines(runCli(searchOf(engine, withChecks({"--check"}), "tsv")).out);
+    ASSERT_FALSE(tsv.empty());
+    EXPECT_TRUE(tsv[0].ends_with("\tstatus\treason")) << tsv[0];
+    std::filesystem::remove_all(cache);
 }
 
 // Code page 936 has no Hangul and no emoji: the system's own text (the export file's form)

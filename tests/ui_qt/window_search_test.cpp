@@ -1,4 +1,6 @@
+#include "checks/verdict_text.h"
 #include "fake_engine/fake_search_engine.h"
+#include "fake_engine/fake_share_services.h"
 #include "search/site_catalogue.h"
 #include "support/fake_desktop.h"
 #include "support/waiting.h"
@@ -12,6 +14,7 @@
 #include "ui/qt/status_watcher.h"
 #include "ui/qt/status_window.h"
 #include "ui/result_list_commands.h"
+#include "ui/row_checks.h"
 
 #include "window_search_test.h"
 
@@ -28,7 +31,9 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 using namespace shareseek;
 using namespace std::chrono_literals;
@@ -477,6 +482,103 @@ void WindowSearchTest::aRowsRedirectAddressIsResolvedWhenItsLinkIsCopied() {
                               qs(u8"链接：") + target, 10000);
     QCOMPARE(rows->cell(1, column::真实地址), target);
     QCOMPARE(rows->cell(1, column::网盘), qs(u8"百度网盘"));
+}
+
+// The words the fake services' verdict on a real address comes to in the 状态 column; empty
+// for a row with no share.
+static QString expectedStatus(const std::optional<std::string>& real) {
+    if (!real)
+        return {};
+    switch (fake::fakeShareState(recogniseShareLink(*real)->id)) {
+    case fake::ShareState::alive:
+        return QString::fromStdString(verdictWords({Verdict::alive, {}}));
+    case fake::ShareState::dead:
+        return QString::fromStdString(verdictWords({Verdict::dead, {}}));
+    case fake::ShareState::needsCode:
+        return QString::fromStdString(verdictWords({Verdict::needsCode, {}}));
+    default:
+        return {};
+    }
+}
+
+// A whole search against the fake engine and the fake share services. A check still under
+// way when a new search starts never lands in the new list; rows with a share show their
+// verdict, "已检查 n/m" tells how far, 只看有效链接 hides the rest and shows them again; the
+// choice to check rows by themselves is kept for the next run.
+void WindowSearchTest::rowsWithAShareShowWhetherItIsStillThere() {
+    fake::FakeSearchEngine engine({.hitsPerPage = 6, .failure = fake::EngineFailure::todaysLayout});
+    fake::FakeShareServices services;
+    const FilePath folder = std::filesystem::temp_directory_path() /
+                            ("shareseek-window-checks-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    testing::FakeDesktop desktop;
+    const CheckSetup checks{.enabled = true, .pace = {.gap = 0ms}, .origins = services.origins()};
+    auto shell = std::make_unique<Shell>(SearchEnvironment{.searchHost = engine.host()}, desktop,
+                                         UserFiles(folder), "forum.example", checks);
+    fillCheckBoxTable(*shell->session());
+    MainWindow& w = shell->window();
+    w.show();
+    Controls& controls = *shell->session()->controls;
+    ResultModel* rows = w.model(control::超级列表框1);
+    QTableView* view = w.list(control::超级列表框1);
+    const auto* progress = w.findChild<QLabel*>(qs(u8"标签_检查"));
+    QVERIFY(progress);
+    const auto search = [&](const char8_t* keyword) {
+        controls.setText(control::编辑框1, literal(keyword));
+        controls.setTicked(siteCatalogue()[0].checkBox, true);
+        shell->dispatch().startSearch();
+        QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
+        rows->publish(); // the view hears of every row, so that one can be selected
+    };
+
+    // Checks by hand only; one asked of a slow service, then at once a new search.
+    w.automaticChecksAction()->trigger();
+    services.setLatency(1000ms);
+    search(u8"电影");
+    view->selectRow(0);
+    w.checkLinkAction()->trigger();
+    QCOMPARE(rows->cell(0, column::状态), qs(u8"检查中…"));
+    QCOMPARE(progress->text(), qs(u8"已检查 0/1"));
+    search(u8"音乐");
+    QTRY_COMPARE_WITH_TIMEOUT(services.requests(), 1, 5000);
+    QTest::qWait(1500); // the old search's verdict has come and gone by now
+    QCOMPARE(rows->rows(), 6);
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(rows->cell(row, column::状态), QString());
+    QCOMPARE(progress->text(), QString());
+
+    services.setLatency(0ms);
+    w.checkAllLinksAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(progress->text(), qs(u8"已检查 4/4"), 10000);
+    int alive = 0;
+    for (int row = 0; row < 6; ++row) {
+        const QString expected = expectedStatus(fake::fakeRealAddress("pan.baidu.com", row));
+        QCOMPARE(rows->cell(row, column::状态), expected);
+        alive += expected == qs(u8"有效");
+    }
+    QVERIFY(alive > 0 && alive < 4);
+    w.aliveOnlyAction()->trigger();
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(view->isRowHidden(row), rows->cell(row, column::状态) != qs(u8"有效"));
+    w.aliveOnlyAction()->trigger();
+    for (int row = 0; row < 6; ++row)
+        QVERIFY(!view->isRowHidden(row));
+
+    // Turned back on, rows are checked by themselves (their verdicts held: nothing asked).
+    w.automaticChecksAction()->trigger();
+    const int asked = services.requests();
+    search(u8"电影");
+    QTRY_COMPARE_WITH_TIMEOUT(progress->text(), qs(u8"已检查 4/4"), 10000);
+    QCOMPARE(services.requests(), asked);
+
+    w.automaticChecksAction()->trigger();
+    shell.reset();
+    Shell again(SearchEnvironment{.searchHost = engine.host()}, desktop, UserFiles(folder),
+                "forum.example", checks);
+    QVERIFY(!again.window().automaticChecksAction()->isChecked());
+    QVERIFY(!again.rowChecks()->automatic());
+    std::filesystem::remove_all(folder);
 }
 
 int main(int argc, char** argv) {

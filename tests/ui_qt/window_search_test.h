@@ -26,4 +26,5 @@ private slots:
     void aVerificationPagesTitleShowsAsPlainText();
     void eachRowShowsItsShareAndCopiesLinkAndCode();
     void aRowsRedirectAddressIsResolvedWhenItsLinkIsCopied();
+    void rowsWithAShareShowWhetherItIsStillThere();
 };

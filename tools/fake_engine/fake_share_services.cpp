@@ -211,6 +211,7 @@ FakeShareServices::FakeShareServices()
     : server_([this](Connection& c) {
           while (const auto request = c.readRequest()) {
               ++requests_;
+              std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs_.load()));
               const Asked asked = readAsked(*request);
               if (asked.path.find("/error/404.html") != std::string::npos)
                   c.send(page("百度网盘-链接不存在", "<div>啊哦，你所访问的页面不存在了。</div>"));

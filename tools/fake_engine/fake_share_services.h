@@ -3,6 +3,8 @@
 #include "fake_engine/loopback_server.h"
 #include "shares/share_services.h"
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,9 +39,12 @@ public:
     // Where each service is asked: "http://127.0.0.1:port/<service name>".
     std::map<ShareKind, std::string> origins() const;
     int requests() const { return requests_.load(); }
+    // How long each answer takes from now on.
+    void setLatency(std::chrono::milliseconds latency) { latencyMs_ = latency.count(); }
 
 private:
     std::atomic<int> requests_{0};
+    std::atomic<long long> latencyMs_{0};
     LoopbackServer server_;
 };
 
