@@ -1,0 +1,125 @@
+#include "ui/row_checks.h"
+
+#include "support/fake_controls.h"
+#include "support/fake_desktop.h"
+#include "support/text_printing.h"
+#include "text/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace shareseek {
+namespace {
+
+using namespace control;
+using testing::FakeControls;
+using testing::FakeDesktop;
+using testing::L;
+using testing::T;
+
+// Checks asked, answered when the test says so.
+class FakeChecking : public LinkChecking {
+public:
+    void check(const ShareLink& share, std::function<void(const CheckVerdict&)> done) override {
+        asked.push_back({share, std::move(done)});
+    }
+    void dropWaiting() override {
+        ++drops;
+        asked.clear();
+    }
+    void answerAll(const CheckVerdict& verdict) {
+        while (!asked.empty()) {
+            auto next = std::move(asked.front());
+            asked.pop_front();
+            next.second(verdict);
+        }
+    }
+    std::deque<std::pair<ShareLink, std::function<void(const CheckVerdict&)>>> asked;
+    int drops = 0;
+};
+
+class RowChecksTest : public ::testing::Test {
+protected:
+    // A row whose page named a share, or none.
+    void addRow(bool share) {
+        const int row = controls.appendRow(超级列表框1);
+        controls.setCell(超级列表框1, row, column::名称, T("a" + std::to_string(row)));
+        controls.setCell(超级列表框1, row, column::地址, T("http://www.baidu.com/link?url=x"));
+        if (share)
+            controls.setCell(超级列表框1, row, column::真实地址,
+                             T("https://pan.quark.cn/s/q" + std::to_string(100000 + row)));
+    }
+    std::string status(ControlName list, int row) {
+        return controls.shownUtf8(list, row, column::状态);
+    }
+
+    FakeControls controls;
+    FakeDesktop desktop;
+    FakeChecking checking;
+    int search = 1;
+    ResultListCommands commands{controls, desktop, FilePath("/run"), "forum.example"};
+    RowChecks checks{controls, checking, [this] { return search; }, commands};
+};
+
+// Rows with a share are checked as they come, up to the cap a search; the rest on demand.
+TEST_F(RowChecksTest, RowsCheckThemselvesUpToTheCapAndTheRestOnDemand) {
+    const int rows = RowChecks::automaticCap + 21;
+    for (int row = 0; row < rows; ++row)
+        addRow(row != 1);
+    checks.lookAtNewRows();
+    ASSERT_EQ(static_cast<int>(checking.asked.size()), RowChecks::automaticCap);
+    EXPECT_EQ(status(超级列表框1, 0), "检查中…");
+    EXPECT_EQ(status(超级列表框1, 1), "") << "a row with no share is not checked";
+    EXPECT_EQ(controls.text(标签_检查), L(u8"已检查 0/300"));
+    checking.answerAll({Verdict::dead, {}});
+    EXPECT_EQ(status(超级列表框1, 0), "已失效");
+    EXPECT_EQ(controls.text(标签_检查), L(u8"已检查 300/300"));
+
+    checks.checkAll(); // the rows past the cap
+    const int past = static_cast<int>(checking.asked.size());
+    EXPECT_EQ(past, 20);
+    checking.answerAll({Verdict::unknown, "请求过于频繁"});
+    EXPECT_EQ(status(超级列表框1, rows - 1), "未知：请求过于频繁");
+    EXPECT_EQ(controls.text(标签_检查),
+              L(u8"已检查 ") + T(std::to_string(300 + past) + "/" + std::to_string(300 + past)));
+}
+
+// With automatic checks off nothing is asked by itself; 检查链接 asks the selected row's share,
+// and a filtered row showing it gets the verdict too. A new search drops what still waits.
+TEST_F(RowChecksTest, OnDemandReachesTheFilteredRowAndANewSearchDropsTheRest) {
+    checks.setAutomatic(false);
+    addRow(true);
+    addRow(false);
+    checks.lookAtNewRows();
+    EXPECT_TRUE(checking.asked.empty());
+    controls.setText(编辑框2, T("a0"));
+    commands.resultFilter();
+    controls.select(超级列表框1, 0);
+    checks.checkSelected();
+    ASSERT_EQ(checking.asked.size(), 1u);
+    EXPECT_EQ(checking.asked.front().first.id, "q100000");
+    checking.answerAll({Verdict::alive, {}});
+    EXPECT_EQ(status(超级列表框1, 0), "有效");
+    EXPECT_EQ(status(超级列表框2, 0), "有效");
+
+    controls.select(超级列表框1, 1);
+    checks.checkSelected();
+    EXPECT_EQ(status(超级列表框1, 1), "未知：不是已知网盘的分享链接");
+
+    controls.select(超级列表框1, 0);
+    checks.checkSelected();
+    auto late = std::move(checking.asked.front().second);
+    const int drops = checking.drops;
+    ++search; // a new search has begun
+    controls.deleteAllRows(超级列表框1);
+    addRow(true);
+    late({Verdict::dead, {}}); // before the new search was looked at
+    EXPECT_EQ(status(超级列表框1, 0), "") << "the old search's verdict is dropped";
+    checks.lookAtNewRows();
+    EXPECT_EQ(checking.drops, drops + 1);
+    EXPECT_EQ(controls.text(标签_检查), Text());
+}
+
+} // namespace
+} // namespace shareseek
