@@ -42,6 +42,11 @@ for run in $(seq 1 "${RUNS:-1}"); do
         for _ in 1 2 3 4 5; do xdotool key Right; done
         sleep 0.5
         shoot share-columns
+        # 状态 at the far end: whether each share is still there, checked by themselves
+        # against the demo's share services, and how far the checks are on the menu bar.
+        for _ in 1 2 3; do xdotool key Right; done
+        sleep 0.5
+        shoot link-checks
         # 搜索状态 on the menu bar: the status window of this search.
         xdotool mousemove $((wx + 95)) $((wy + menu / 2)) click 1
         sleep 1
