@@ -1,16 +1,11 @@
 #include "checks/verdict_text.h"
 
 namespace shareseek {
-namespace {
-
-constexpr std::string_view aliveWords = "有效";
-
-} // namespace
 
 std::string verdictWords(const CheckVerdict& verdict) {
     switch (verdict.verdict) {
     case Verdict::alive:
-        return std::string(aliveWords);
+        return "有效";
     case Verdict::dead:
         return "已失效";
     case Verdict::needsCode:
@@ -19,10 +14,6 @@ std::string verdictWords(const CheckVerdict& verdict) {
         break;
     }
     return std::string("未知：").append(verdict.reason);
-}
-
-bool wordsSayAlive(std::string_view words) {
-    return words == aliveWords;
 }
 
 std::string_view verdictName(Verdict verdict) {

@@ -2,7 +2,6 @@
 
 #include "checks/verdict.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +12,6 @@ namespace shareseek {
 std::string verdictWords(const CheckVerdict& verdict);
 // While the service is being asked.
 inline constexpr std::string_view checkingWords = "检查中…";
-// Whether `words` are those of an alive share.
-bool wordsSayAlive(std::string_view words);
 
 // "alive", "dead", "needs_code", "unknown".
 std::string_view verdictName(Verdict verdict);
