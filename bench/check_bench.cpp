@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     if (argc > 1)
         pace.gap = std::chrono::milliseconds(std::atoll(argv[1]));
     fake::FakeShareServices services;
-    const std::filesystem::path store = std::filesystem::temp_directory_path() /
-                                        ("shareseek-check-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path store =
+        std::filesystem::temp_directory_path() /
+        std::string("shareseek-check-bench-").append(std::to_string(::getpid()));
     const auto checker = makeLinkChecker(store, pace, {}, services.origins());
     const char* const hosts[] = {"https://www.alipan.com/s/", "https://pan.quark.cn/s/",
                                  "https://cloud.189.cn/t/", "https://www.123pan.com/s/",

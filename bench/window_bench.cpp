@@ -57,8 +57,9 @@ int benchChecks(int argc, char** argv) {
         {.pages = 30, .hitsPerPage = 50, .failure = fake::EngineFailure::todaysLayout}, 2048);
     fake::FakeShareServices services;
     testing::FakeDesktop desktop;
-    const FilePath folder = std::filesystem::temp_directory_path() /
-                            ("shareseek-window-bench-" + std::to_string(::getpid()));
+    const FilePath folder =
+        std::filesystem::temp_directory_path() /
+        std::string("shareseek-window-bench-").append(std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     Shell shell(SearchEnvironment{.searchHost = engine.host()}, desktop, UserFiles(folder),
                 "forum.example",

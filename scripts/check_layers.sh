@@ -11,12 +11,13 @@ declare -A allowed=(
     [web]="text web"
     [seams]="text files seams"
     [shares]="text web shares"
-    [search]="text files web seams shares search"
+    [sources]="text sources"
+    [search]="text files web seams shares sources search"
     [checks]="text files web shares checks"
-    [ui]="text files web seams shares search checks ui"
-    [ui/qt]="text files web seams shares search checks ui ui/qt"
-    [cli]="text files web seams shares search checks cli"
-    [app]="text files web seams shares search checks ui ui/qt app"
+    [ui]="text files web seams shares sources search checks ui"
+    [ui/qt]="text files web seams shares sources search checks ui ui/qt"
+    [cli]="text files web seams shares sources search checks cli"
+    [app]="text files web seams shares sources search checks ui ui/qt app"
 )
 
 status=0

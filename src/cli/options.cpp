@@ -53,10 +53,43 @@ std::string kindNames() {
     return names;
 }
 
+// "baidu, bing, sogou, so360": what --engine takes.
+std::string engineNames() {
+    std::string names;
+    for (const EngineProfile& engine : engineProfiles()) {
+        if (!names.empty())
+            names += ", ";
+        names += engine.name;
+    }
+    return names;
+}
+
 Exit usageError(const std::string& what) {
     return {"shareseek-cli: " + what +
                 "\nUsage: shareseek-cli [options] KEYWORD (shareseek-cli --help for the options)\n",
             2};
+}
+
+// The engines and their hosts into `plan`; a usage error when one is wrong.
+std::optional<Exit> readEngineOptions(SearchPlan& plan, const std::vector<std::string>& names,
+                                      const std::vector<std::string>& hosts) {
+    std::map<std::string, std::string> hostOf;
+    for (const std::string& given : hosts) {
+        const std::size_t equals = given.find('=');
+        const std::string name = equals == std::string::npos ? "baidu" : given.substr(0, equals);
+        if (!engineNamed(name))
+            return usageError("no such engine: " + name + " (" + engineNames() + ")");
+        hostOf[name] = given.substr(equals == std::string::npos ? 0 : equals + 1);
+    }
+    const auto system = hostOf.find("baidu");
+    plan.searchHost = system != hostOf.end() ? system->second : std::string(endpoints::searchHost);
+    if (names.empty())
+        return std::nullopt;
+    std::optional<EngineOrder> order = engineOrderOf(names, plan.searchHost, hostOf);
+    if (!order)
+        return usageError("no such engine in --engine (" + engineNames() + ")");
+    plan.engines = std::move(*order);
+    return std::nullopt;
 }
 
 // The check options into `checks`; a usage error when one is wrong.
@@ -112,7 +145,8 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     std::vector<std::string> siteNames, hosts;
     int pages = maxPagesPerSite, parallel = 1;
     double timeout = 0;
-    std::string format = "text", engine(endpoints::searchHost), proxy;
+    std::string format = "text", proxy;
+    std::vector<std::string> engineNames, engineHosts;
     Options options;
     app.add_option("KEYWORD", keyword, "what to search for")->required();
     app.add_option("-s,--site", siteNames,
@@ -133,7 +167,14 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
                    "keep only rows of these share services: " + kindNames() +
                        " (comma-separated or repeated)")
         ->delimiter(',');
-    app.add_option("--engine", engine, "the search engine's host[:port] (default: the real one)");
+    app.add_option("--engine", engineNames,
+                   "the search engines to ask, in order: baidu, bing, sogou, so360 (comma-"
+                   "separated); a site whose engine asks for verification goes on with the "
+                   "next (default: baidu alone)")
+        ->delimiter(',');
+    app.add_option("--engine-host", engineHosts,
+                   "ask an engine at another host: [NAME=]host[:port] (a test server; NAME "
+                   "defaults to baidu); repeatable");
     app.add_option("--timeout", timeout, "seconds one page may take at most");
     app.add_option("--proxy", proxy,
                    "fetch every request through this proxy (host:port), https ones too "
@@ -199,7 +240,8 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
             return usageError("not a host: " + hosts[i]);
         options.plan.sites.push_back({firstExtraSiteIndex + static_cast<int>(i), host, host});
     }
-    options.plan.searchHost = engine;
+    if (const std::optional<Exit> wrong = readEngineOptions(options.plan, engineNames, engineHosts))
+        return *wrong;
     options.plan.keyword = utf8ToText(keyword);
     options.plan.maxPages = std::min(pages, maxPagesPerSite);
     options.plan.parallel = parallel;

@@ -48,11 +48,13 @@ public:
         changed_.notify_all();
     }
 
-    void finish(std::size_t site, const SitePager& pager, std::chrono::milliseconds elapsed) {
+    void finish(std::size_t site, const SitePager& pager, std::chrono::milliseconds elapsed,
+                std::vector<std::string> engines) {
         {
             std::lock_guard lock(mutex_);
             SiteState& state = sites_[site];
             pager.judge(state.outcome);
+            state.outcome.engines = std::move(engines);
             end(state, elapsed);
         }
         changed_.notify_all();
@@ -179,31 +181,57 @@ private:
     int turnWaiting_ = 0;
 };
 
-// One site: its first page at once, then each further page when a fetch may start.
+// The engines a site asks: the plan's order, or the system's engine alone.
+std::vector<EngineChoice> enginesOf(const SearchPlan& plan) {
+    if (plan.engines.engines.empty())
+        return {{nullptr, plan.searchHost}};
+    return plan.engines.engines;
+}
+
+// One site: its first page at once, then each further page when a fetch may start; where an
+// engine asks for verification and the plan falls back, the same with the next engine.
 void pageThroughSite(const SearchPlan& plan, std::size_t site, SearchState& state,
                      Clock::time_point start) {
     RegexMatcher matcher;
-    PageRequest request{.searchHost = plan.searchHost,
-                        .shareHost = plan.sites[site].shareHost,
+    const std::vector<EngineChoice> engines = enginesOf(plan);
+    PageRequest request{.shareHost = plan.sites[site].shareHost,
                         .keyword = plan.keyword,
                         .limits = plan.limits,
                         .proxyAddress = plan.proxyAddress,
                         .proxyEveryHop = true};
-    SitePager pager(plan.maxPages);
-    ResultsPage page = fetchResultsPage(request, matcher);
-    for (;;) {
-        const bool given = pager.take(std::move(page));
-        state.deliver(site, given ? pager.last().hits : std::vector<Hit>());
-        if (!pager.goesOn())
-            break;
-        request.pageOffset = pager.nextOffset();
-        // Only the exchange counts against the pages in flight; reading it is ours alone.
-        state.acquireFetch(site);
-        FetchResult fetched = fetchResultsBody(request);
-        state.releaseFetch();
-        page = readResultsPage(std::move(fetched), matcher);
+    std::vector<std::string> asked;
+    for (std::size_t engine = 0;; ++engine) {
+        request.searchHost = engines[engine].host;
+        request.engine = engines[engine].profile;
+        request.pageOffset = request.pageIndex = 0;
+        if (engines.size() > 1 || request.engine)
+            asked.emplace_back(engines[engine].name());
+        SitePager pager(request.engine ? std::min(plan.maxPages, request.engine->pageCap)
+                                       : plan.maxPages);
+        if (engine > 0)
+            state.acquireFetch(site);
+        ResultsPage page = fetchResultsPage(request, matcher);
+        if (engine > 0)
+            state.releaseFetch();
+        for (;;) {
+            const bool given = pager.take(std::move(page));
+            state.deliver(site, given ? pager.last().hits : std::vector<Hit>());
+            if (!pager.goesOn())
+                break;
+            request.pageOffset = pager.nextOffset();
+            request.pageIndex = pager.pages();
+            // Only the exchange counts against the pages in flight; reading it is ours alone.
+            state.acquireFetch(site);
+            FetchResult fetched = fetchResultsBody(request);
+            state.releaseFetch();
+            page = readResultsPage(std::move(fetched), matcher, request.engine);
+        }
+        const bool verification = pager.last().verification.has_value();
+        if (!plan.engines.fallBack || !verification || engine + 1 == engines.size()) {
+            state.finish(site, pager, since(start), std::move(asked));
+            return;
+        }
     }
-    state.finish(site, pager, since(start));
 }
 
 // A site's thread: an error inside ends that site alone, as in the window.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/verdict.h"
+#include "search/engine_order.h"
 #include "search/site_outcome.h"
 #include "shares/redirect_resolver.h"
 #include "shares/share_link.h"
@@ -32,6 +33,8 @@ struct SearchSite {
 
 struct SearchPlan {
     std::string searchHost;
+    // The engines each site asks, in order; empty: the system's engine at `searchHost` alone.
+    EngineOrder engines;
     Text keyword;
     std::vector<SearchSite> sites;
     int maxPages = 0; // per site, at most the page cap

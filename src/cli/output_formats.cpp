@@ -104,7 +104,8 @@ json outcomeJson(const SiteOutcome& outcome) {
             {"seconds", static_cast<double>(outcome.elapsed.count()) / 1000.0},
             {"end", endName(outcome.end)},
             {"reason", utf8(outcome.reason)},
-            {"status", utf8(endText(outcome))}};
+            {"status", utf8(endText(outcome))},
+            {"engines", outcome.engines}};
 }
 
 // JSON escapes C0 controls itself; DEL and the C1 controls (which some terminals obey) are

@@ -1,5 +1,7 @@
 #include "search/outcome_text.h"
 
+#include "sources/engine_profiles.h"
+
 #include "text/codepage.h"
 #include "text/numbers.h"
 
@@ -58,7 +60,27 @@ Text elapsedText(std::chrono::milliseconds elapsed) {
     return secondsText(elapsed) + literal(u8" 秒");
 }
 
-Text endText(const SiteOutcome& outcome) {
+namespace {
+
+Text engineCaption(const std::string& name) {
+    const EngineProfile* profile = engineNamed(name);
+    return profile ? literal(profile->caption) : utf8ToText(name);
+}
+
+// Which engines the site asked, when another than the system's alone: "必应：", or
+// "百度要求验证，改用必应：".
+Text enginesText(const SiteOutcome& outcome) {
+    if (outcome.engines.empty())
+        return Text();
+    Text text;
+    for (std::size_t at = 0; at + 1 < outcome.engines.size(); ++at)
+        text += engineCaption(outcome.engines[at]) + literal(u8"要求验证，");
+    if (outcome.engines.size() > 1)
+        text += literal(u8"改用");
+    return text + engineCaption(outcome.engines.back()) + literal(u8"：");
+}
+
+Text plainEndText(const SiteOutcome& outcome) {
     switch (outcome.end) {
     case SiteEnd::running:
         return literal(u8"正在搜索");
@@ -79,6 +101,12 @@ Text endText(const SiteOutcome& outcome) {
         return literal(u8"搜索意外中断：") + outcome.reason;
     }
     return Text();
+}
+
+} // namespace
+
+Text endText(const SiteOutcome& outcome) {
+    return enginesText(outcome) + plainEndText(outcome);
 }
 
 Text outcomeText(const SiteOutcome& outcome) {

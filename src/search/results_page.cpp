@@ -5,6 +5,8 @@
 #include "search/page_texts.h"
 #include "search/site_catalogue.h"
 #include "search/verification_page.h"
+#include "sources/engine_page.h"
+#include "text/codepage.h"
 
 namespace shareseek {
 
@@ -14,13 +16,49 @@ bool ResultsPage::offersNextPage() const {
 }
 
 FetchResult fetchResultsBody(const PageRequest& request) {
+    if (request.engine)
+        return fetchWithStatus(
+            Text(engineResultsAddress(*request.engine, request.searchHost, request.shareHost.view(),
+                                      textToUtf8(request.keyword), request.pageIndex)),
+            request.limits, request.proxyAddress, request.proxyEveryHop,
+            Text(request.engine->headers));
     return fetchWithStatus(resultsPageAddress(request.searchHost, request.shareHost,
                                               encodeKeyword(request.keyword, true, true),
                                               request.pageOffset),
                            request.limits, request.proxyAddress, request.proxyEveryHop);
 }
 
-ResultsPage readResultsPage(FetchResult fetched, RegexMatcher& matcher) {
+namespace {
+
+// A page of an engine described by a profile: its hits in the system's texts (code page 936),
+// each with its page's own words beside them.
+ResultsPage readEngineResults(FetchResult fetched, const EngineProfile& engine) {
+    ResultsPage page;
+    page.status = std::move(fetched.status);
+    EnginePage read = readEnginePage(engine, fetched.body, page.status.finalAddress.view());
+    if (read.verification) {
+        page.verification = utf8ToText(*read.verification);
+        return page;
+    }
+    if (!page.status.answeredWithSuccess())
+        return page;
+    for (EngineHit& hit : read.hits)
+        page.hits.push_back({.title = utf8ToText(hit.title),
+                             .address = Text(hit.address),
+                             .realAddress = Text(hit.target),
+                             .snippet = utf8ToText(hit.snippet),
+                             .pageTitle = std::move(hit.title),
+                             .pageSnippet = std::move(hit.snippet)});
+    page.nextPage = read.nextPage;
+    return page;
+}
+
+} // namespace
+
+ResultsPage readResultsPage(FetchResult fetched, RegexMatcher& matcher,
+                            const EngineProfile* engine) {
+    if (engine)
+        return readEngineResults(std::move(fetched), *engine);
     ResultsPage page;
     page.text = decodePage(fetched.body);
     page.status = std::move(fetched.status);
@@ -37,7 +75,7 @@ ResultsPage readResultsPage(FetchResult fetched, RegexMatcher& matcher) {
 }
 
 ResultsPage fetchResultsPage(const PageRequest& request, RegexMatcher& matcher) {
-    return readResultsPage(fetchResultsBody(request), matcher);
+    return readResultsPage(fetchResultsBody(request), matcher, request.engine);
 }
 
 void judgeLastPage(const ResultsPage& page, SiteOutcome& outcome) {

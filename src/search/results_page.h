@@ -2,6 +2,7 @@
 
 #include "search/site_outcome.h"
 #include "search/todays_layout.h"
+#include "sources/engine_profiles.h"
 #include "text/regex_matcher.h"
 #include "web/http_exchange.h"
 
@@ -30,6 +31,10 @@ struct PageRequest {
     Text shareHost;
     Text keyword;
     int pageOffset = 0;
+    // Another engine than the system's, asked at `searchHost` for page `pageIndex` (from 0);
+    // none: the system's own request and reading, byte for byte.
+    const EngineProfile* engine = nullptr;
+    int pageIndex = 0;
     HttpLimits limits;
     std::optional<Text> proxyAddress;
     // The proxy carries https hops too (the command line's rule; the window keeps the
@@ -41,7 +46,8 @@ ResultsPage fetchResultsPage(const PageRequest& request, RegexMatcher& matcher);
 
 // The same in two steps: the exchange alone (all the network time), then the reading.
 FetchResult fetchResultsBody(const PageRequest& request);
-ResultsPage readResultsPage(FetchResult fetched, RegexMatcher& matcher);
+ResultsPage readResultsPage(FetchResult fetched, RegexMatcher& matcher,
+                            const EngineProfile* engine = nullptr);
 
 // How a site's search ended, by the last page fetched: `outcome.end` and `outcome.reason`.
 void judgeLastPage(const ResultsPage& page, SiteOutcome& outcome);

@@ -3,6 +3,7 @@
 #include "seams/control_names.h"
 #include "seams/controls.h"
 #include "search/endpoints.h"
+#include "search/engine_order.h"
 #include "search/site_catalogue.h"
 #include "search/site_outcome.h"
 #include "shares/redirect_resolver.h"
@@ -24,13 +25,16 @@ struct SearchEnvironment {
     HttpLimits limits;
     // How fast the engine's redirect addresses are resolved when the user needs one.
     ResolverPace resolvePace;
+    // The engines each site asks; empty: the system's engine at `searchHost` alone.
+    EngineOrder engines;
 };
 
 // The state all searches share for the whole run. Workers hold it by shared pointer, so it
 // (the result lock above all) lives as long as the last of them.
 struct SearchSession {
     explicit SearchSession(std::shared_ptr<Controls> window, SearchEnvironment where = {})
-        : controls(std::move(window)), environment(std::move(where)) {}
+        : controls(std::move(window)), environment(std::move(where)),
+          engineOrder_(environment.engines) {}
 
     std::shared_ptr<Controls> controls;
     SearchEnvironment environment;
@@ -57,8 +61,19 @@ struct SearchSession {
         return outcomes_;
     }
 
+    // The engines each site of the next search asks; the window changes them, workers read.
+    EngineOrder engineOrder() const {
+        std::lock_guard lock(outcomesMutex_);
+        return engineOrder_;
+    }
+    void setEngineOrder(EngineOrder order) {
+        std::lock_guard lock(outcomesMutex_);
+        engineOrder_ = std::move(order);
+    }
+
 private:
     mutable std::mutex outcomesMutex_;
+    EngineOrder engineOrder_;
     std::shared_ptr<OutcomeTable> outcomes_ = std::make_shared<OutcomeTable>();
 };
 

@@ -35,6 +35,9 @@ struct SiteOutcome {
     SiteEnd end = SiteEnd::running;
     // The verification page's title, or the network failure said in words.
     Text reason;
+    // The engines asked, in order, when it was another than the system's alone ("baidu",
+    // "bing", ...): the last one gave the rows, the ones before asked for verification.
+    std::vector<std::string> engines;
 };
 
 // The outcomes of one search, one entry a site in the order its workers started. Workers

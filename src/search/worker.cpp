@@ -8,7 +8,9 @@
 #include "text/codepage.h"
 #include "text/numbers.h"
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace shareseek {
 namespace {
@@ -18,13 +20,24 @@ using Clock = std::chrono::steady_clock;
 
 // The keyword is read from the box anew for every page.
 ResultsPage fetchPage(SearchSession& session, RegexMatcher& matcher, const WorkerSite& site,
-                      int pageOffset) {
-    return fetchResultsPage({.searchHost = session.environment.searchHost,
+                      const EngineChoice& engine, const SitePager& pager) {
+    return fetchResultsPage({.searchHost = engine.host,
                              .shareHost = site.shareHost,
                              .keyword = session.controls->text(编辑框1),
-                             .pageOffset = pageOffset,
+                             .pageOffset = pager.nextOffset(),
+                             .engine = engine.profile,
+                             .pageIndex = pager.pages(),
                              .limits = session.environment.limits},
                             matcher);
+}
+
+// The engines this site asks: the session's order, or the system's engine alone.
+std::vector<EngineChoice> enginesOf(const SearchSession& session, bool& fallBack) {
+    const EngineOrder order = session.engineOrder();
+    fallBack = order.fallBack;
+    if (order.engines.empty())
+        return {{nullptr, session.environment.searchHost}};
+    return order.engines;
 }
 
 // Beside the system's three cells: the share the hit points to, as far as its page tells,
@@ -62,31 +75,48 @@ void appendHits(SearchSession& session, const std::vector<Hit>& hits) {
     }
 }
 
-// The first page without the lock; then, holding it, its rows, every further page and the
-// end steps.
+// How many pages a site asks of an engine.
+int pagesFor(const EngineChoice& engine) {
+    return engine.profile ? std::min(maxPagesPerSite, engine.profile->pageCap) : maxPagesPerSite;
+}
+
+// The first page without the lock; then, holding it, its rows, every further page (of the
+// next engine too, where one asks for verification) and the end steps.
 void searchSite(SearchSession& session, const Text& parameter, const OutcomeSlot& slot,
                 SiteOutcome& outcome) {
     RegexMatcher matcher;
     const WorkerSite site = parseWorkerParameter(parameter);
     const Clock::time_point start = Clock::now();
-    SitePager pager(maxPagesPerSite);
-    ResultsPage page = fetchPage(session, matcher, site, pager.nextOffset());
-
+    bool fallBack = false;
+    const std::vector<EngineChoice> engines = enginesOf(session, fallBack);
+    auto pager = std::make_unique<SitePager>(pagesFor(engines.front()));
+    ResultsPage page = fetchPage(session, matcher, site, engines.front(), *pager);
     const std::lock_guard lock(session.resultLock);
-    for (;;) {
-        if (pager.take(std::move(page))) {
-            appendHits(session, pager.last().hits);
-            outcome.rows += static_cast<int>(pager.last().hits.size());
+    int pagesBefore = 0;
+    for (std::size_t engine = 0;; ++engine) {
+        if (engines.size() > 1 || engines.front().profile)
+            outcome.engines.emplace_back(engines[engine].name());
+        for (;;) {
+            if (pager->take(std::move(page))) {
+                appendHits(session, pager->last().hits);
+                outcome.rows += static_cast<int>(pager->last().hits.size());
+            }
+            outcome.pages = pagesBefore + pager->pages();
+            outcome.elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            slot.write(outcome);
+            if (!pager->goesOn())
+                break;
+            page = fetchPage(session, matcher, site, engines[engine], *pager);
         }
-        outcome.pages = pager.pages();
-        outcome.elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-        slot.write(outcome);
-        if (!pager.goesOn())
+        pager->judge(outcome);
+        // An engine that asks for verification hands the site on to the next one.
+        if (!fallBack || outcome.end != SiteEnd::verification || engine + 1 == engines.size())
             break;
-        page = fetchPage(session, matcher, site, pager.nextOffset());
+        pagesBefore = outcome.pages;
+        pager = std::make_unique<SitePager>(pagesFor(engines[engine + 1]));
+        page = fetchPage(session, matcher, site, engines[engine + 1], *pager);
     }
-    pager.judge(outcome);
     slot.write(outcome);
     endSteps(*session.controls);
 }

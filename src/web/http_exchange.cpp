@@ -123,9 +123,11 @@ Bytes fetch(const Text& address, const HttpLimits& limits) {
 }
 
 FetchResult fetchWithStatus(const Text& address, const HttpLimits& limits,
-                            const std::optional<Text>& proxyAddress, bool proxyEveryHop) {
+                            const std::optional<Text>& proxyAddress, bool proxyEveryHop,
+                            const Text& extraHeaders) {
     ExchangeParameters exchange;
     exchange.address = address;
+    exchange.extraHeaders = extraHeaders;
     exchange.proxyAddress = proxyAddress;
     exchange.proxyEveryHop = proxyEveryHop;
     FetchResult result;

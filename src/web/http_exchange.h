@@ -89,9 +89,9 @@ struct FetchResult {
     ExchangeStatus status;
 };
 // The same GET, with how it went; through `proxyAddress` when one is given (plain http only,
-// unless `proxyEveryHop`).
+// unless `proxyEveryHop`), with `extraHeaders` ("\r\n"-separated lines) when given.
 FetchResult fetchWithStatus(const Text& address, const HttpLimits& limits = HttpLimits{},
                             const std::optional<Text>& proxyAddress = std::nullopt,
-                            bool proxyEveryHop = false);
+                            bool proxyEveryHop = false, const Text& extraHeaders = Text());
 
 } // namespace shareseek

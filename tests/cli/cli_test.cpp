@@ -3,6 +3,7 @@
 #include "cli/terminal_text.h"
 #include "cli_process.h"
 
+#include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
 #include "files/whole_file.h"
@@ -42,7 +43,7 @@ std::string hostOf(int site) {
 // The command line for a search of `sites` against `engine`, quiet, in `format`.
 std::vector<std::string> searchOf(const FakeSearchEngine& engine, std::vector<std::string> more,
                                   const std::string& format = "json") {
-    std::vector<std::string> arguments{"--engine", engine.host(), "-q", "-f", format};
+    std::vector<std::string> arguments{"--engine-host", engine.host(), "-q", "-f", format};
     arguments.insert(arguments.end(), more.begin(), more.end());
     arguments.push_back("电影");
     return arguments;
@@ -133,8 +134,8 @@ TEST(Cli, ExitStatusSaysWhatCameOfTheSearch) {
         {"no pages at all", searchOf(found, {"--pages", "0"}), 2, "--pages"},
         {"--parallel 0", searchOf(found, {"-j", "0"}), 2, "--parallel"},
         {"an unknown format", searchOf(found, {}, "xml"), 2, "unknown format: xml"},
-        {"an empty keyword", {"--engine", found.host(), " "}, 2, "the keyword is empty"},
-        {"no keyword", {"--engine", found.host()}, 2, "KEYWORD"},
+        {"an empty keyword", {"--engine-host", found.host(), " "}, 2, "the keyword is empty"},
+        {"no keyword", {"--engine-host", found.host()}, 2, "KEYWORD"},
         {"an unknown option", {"--frobnicate", "x"}, 2, "frobnicate"},
         {"an output that cannot be written", searchOf(found, {"-o", "/nonexistent/rows.json"}), 2,
          "cannot write /nonexistent/rows.json"},
@@ -230,7 +231,7 @@ TEST(Cli, TheProxyCarriesEveryHop) {
         }
     });
     const CliRun run = runCli(
-        {"--engine", "127.0.0.1:9", "--proxy", proxy.hostAndPort(), "-q", "-s", "1", "电影"});
+        {"--engine-host", "127.0.0.1:9", "--proxy", proxy.hostAndPort(), "-q", "-s", "1", "电影"});
     EXPECT_EQ(run.status, 3) << run.err;
     std::lock_guard lock(mutex);
     ASSERT_EQ(seen.size(), 2u);
@@ -274,6 +275,38 @@ TEST(Cli, RowsTellTheirShareServiceAddressAndCode) {
     EXPECT_NE(unknown.err.find("no such share service: dropbox"), std::string::npos);
 }
 
+// Where the first engine asks for verification, each site goes on with the next one: every
+// site's rows arrive, from the engine that answered, and its outcome names both.
+TEST(Cli, ASiteWhoseEngineVerifiesGoesOnWithTheNext) {
+    FakeSearchEngine baidu({.failure = EngineFailure::verification});
+    fake::FakeProfileEngine bing(*engineNamed("bing"), {.pages = 2, .hitsPerPage = 3});
+    const CliRun run =
+        runCli({"--engine-host", baidu.host(), "--engine-host", "bing=" + bing.host(), "--engine",
+                "baidu,bing", "-q", "-f", "json", "-s", "1", "-s", "5", "电影"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json document = json::parse(run.out);
+    ASSERT_EQ(document["rows"].size(), 12u);
+    for (const json& row : document["rows"]) {
+        const std::string host = row["site"] == "百度网盘" ? "pan.baidu.com" : "yunpan.cn";
+        const int number = (row["n"].get<int>() - 1) % 6;
+        EXPECT_EQ(row["title"], fake::fakeEngineTitle(*engineNamed("bing"), host, "电影", number));
+    }
+    for (const json& site : document["sites"]) {
+        EXPECT_EQ(site["engines"], json::array({"baidu", "bing"}));
+        EXPECT_EQ(site["end"], "no_next_page");
+        EXPECT_TRUE(site["status"].get<std::string>().starts_with("百度要求验证，改用必应："))
+            << site["status"];
+    }
+    EXPECT_EQ(bing.requests(), 4);
+
+    // Without falling back the search ends where the system's engine asked for verification.
+    const CliRun alone =
+        runCli({"--engine-host", baidu.host(), "-q", "-f", "json", "-s", "1", "电影"});
+    EXPECT_EQ(alone.status, 3);
+    EXPECT_EQ(json::parse(alone.out)["sites"][0]["engines"], json::array());
+    EXPECT_EQ(runCli({"--engine", "altavista", "电影"}).status, 2);
+}
+
 // The verdict the fake services give on the share of a real address, by the command line's
 // names; nothing for a row with no share.
 json expectedStatus(const std::optional<std::string>& real) {
@@ -297,8 +330,9 @@ json expectedStatus(const std::optional<std::string>& real) {
 TEST(Cli, CheckTellsWhetherEachShareIsStillThere) {
     FakeSearchEngine engine({.hitsPerPage = 6, .failure = EngineFailure::todaysLayout});
     fake::FakeShareServices services;
-    const std::filesystem::path cache = std::filesystem::temp_directory_path() /
-                                        ("shareseek-cli-cache-" + std::to_string(::getpid()));
+    const std::filesystem::path cache =
+        std::filesystem::temp_directory_path() /
+        std::string("shareseek-cli-cache-").append(std::to_string(::getpid()));
     std::filesystem::remove_all(cache);
     std::vector<std::string> checks{"-s",          "1", "--host",  "pan.quark.cn",
                                     "--check-gap", "0", "--cache", cache.string()};

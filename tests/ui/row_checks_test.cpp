@@ -44,11 +44,13 @@ protected:
     // A row whose page named a share, or none.
     void addRow(bool share) {
         const int row = controls.appendRow(超级列表框1);
-        controls.setCell(超级列表框1, row, column::名称, T("a" + std::to_string(row)));
+        controls.setCell(超级列表框1, row, column::名称,
+                         T(std::string("a").append(std::to_string(row))));
         controls.setCell(超级列表框1, row, column::地址, T("http://www.baidu.com/link?url=x"));
         if (share)
-            controls.setCell(超级列表框1, row, column::真实地址,
-                             T("https://pan.quark.cn/s/q" + std::to_string(100000 + row)));
+            controls.setCell(
+                超级列表框1, row, column::真实地址,
+                T(std::string("https://pan.quark.cn/s/q").append(std::to_string(100000 + row))));
     }
     std::string status(ControlName list, int row) {
         return controls.shownUtf8(list, row, column::状态);
@@ -82,7 +84,8 @@ TEST_F(RowChecksTest, RowsCheckThemselvesUpToTheCapAndTheRestOnDemand) {
     checking.answerAll({Verdict::unknown, "请求过于频繁"});
     EXPECT_EQ(status(超级列表框1, rows - 1), "未知：请求过于频繁");
     EXPECT_EQ(controls.text(标签_检查),
-              L(u8"已检查 ") + T(std::to_string(300 + past) + "/" + std::to_string(300 + past)));
+              L(u8"已检查 ") +
+                  T(std::to_string(300 + past).append("/").append(std::to_string(300 + past))));
 }
 
 // With automatic checks off nothing is asked by itself; 检查链接 asks the selected row's share,

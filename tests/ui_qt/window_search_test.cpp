@@ -508,8 +508,9 @@ static QString expectedStatus(const std::optional<std::string>& real) {
 void WindowSearchTest::rowsWithAShareShowWhetherItIsStillThere() {
     fake::FakeSearchEngine engine({.hitsPerPage = 6, .failure = fake::EngineFailure::todaysLayout});
     fake::FakeShareServices services;
-    const FilePath folder = std::filesystem::temp_directory_path() /
-                            ("shareseek-window-checks-" + std::to_string(::getpid()));
+    const FilePath folder =
+        std::filesystem::temp_directory_path() /
+        std::string("shareseek-window-checks-").append(std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     testing::FakeDesktop desktop;

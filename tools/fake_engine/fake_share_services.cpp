@@ -70,10 +70,9 @@ std::string json(std::string_view body, std::string_view status = "200 OK") {
     return httpResponse(body, jsonHead, status);
 }
 std::string page(std::string_view title, std::string_view body) {
-    return httpResponse("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
-                            std::string(title) + "</title></head><body>" + std::string(body) +
-                            "</body></html>",
-                        htmlHead);
+    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>";
+    html.append(title).append("</title></head><body>").append(body).append("</body></html>");
+    return httpResponse(html, htmlHead);
 }
 
 // The answer of a service whose share is alive, dead or needs a code, as it is described.
@@ -154,9 +153,11 @@ void answer(Connection& c, const Asked& asked, int port) {
         return;
     case ShareState::verification:
         // To another host than the one asked: the same server under its other name.
-        c.send(httpResponse(
-            "", "Location: http://localhost:" + std::to_string(port) + "/verify/captcha\r\n",
-            "302 Found"));
+        c.send(httpResponse("",
+                            std::string("Location: http://localhost:")
+                                .append(std::to_string(port))
+                                .append("/verify/captcha\r\n"),
+                            "302 Found"));
         return;
     case ShareState::slow:
         std::this_thread::sleep_for(3s);
@@ -169,8 +170,8 @@ void answer(Connection& c, const Asked& asked, int port) {
         return;
     case ShareState::huge: {
         const std::size_t size = 64u << 20;
-        c.send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-               std::to_string(size) + "\r\n\r\n");
+        std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ";
+        c.send(head.append(std::to_string(size)).append("\r\n\r\n"));
         const std::string block(1 << 16, '[');
         for (std::size_t sent = 0; sent < size && c.send(block); sent += block.size()) {
         }
@@ -225,7 +226,7 @@ FakeShareServices::FakeShareServices()
 std::map<ShareKind, std::string> FakeShareServices::origins() const {
     std::map<ShareKind, std::string> origins;
     for (const ShareService& service : shareServices())
-        origins[service.kind] = server_.url("/" + std::string(service.name));
+        origins[service.kind] = server_.url(std::string("/").append(service.name));
     return origins;
 }
 

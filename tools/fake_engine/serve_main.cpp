@@ -1,5 +1,5 @@
 // The fake search engine on its own, for trying shareseek-cli without internet: prints the
-// host to pass as --engine, then serves until standard input closes (or Ctrl-D).
+// host to pass as --engine-host, then serves until standard input closes (or Ctrl-D).
 // Run: build/tools/shareseek-fake-engine
 #include "fake_engine/fake_search_engine.h"
 

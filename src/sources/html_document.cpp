@@ -1,0 +1,102 @@
+#include "sources/html_document.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/xpath.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace shareseek {
+namespace {
+
+// libxml2 sets its globals up once, before any thread parses.
+void initialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+// Unlike XML, a page may say nothing of itself: it is read as UTF-8, whatever it claims.
+constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                        HTML_PARSE_NONET | HTML_PARSE_COMPACT | HTML_PARSE_NOIMPLIED;
+
+std::string squeezed(const xmlChar* raw) {
+    std::string out;
+    if (!raw)
+        return out;
+    bool space = false;
+    for (const xmlChar* p = raw; *p; ++p) {
+        const bool white = *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f';
+        if (white) {
+            space = !out.empty();
+            continue;
+        }
+        if (space)
+            out += ' ';
+        space = false;
+        out += static_cast<char>(*p);
+    }
+    return out;
+}
+
+} // namespace
+
+HtmlDocument::HtmlDocument(std::string_view utf8Page) {
+    initialiseOnce();
+    const std::size_t size = std::min(utf8Page.size(), maxBytes);
+    doc_ = htmlReadMemory(utf8Page.data(), static_cast<int>(size), nullptr, "UTF-8", options);
+}
+
+HtmlDocument::~HtmlDocument() {
+    if (doc_)
+        xmlFreeDoc(doc_);
+}
+
+std::vector<HtmlDocument::Node> HtmlDocument::select(std::string_view xpath, Node context) const {
+    std::vector<Node> nodes;
+    if (!doc_)
+        return nodes;
+    xmlXPathContextPtr xpathContext = xmlXPathNewContext(doc_);
+    if (!xpathContext)
+        return nodes;
+    const std::string expression(xpath);
+    xmlXPathObjectPtr result =
+        context ? xmlXPathNodeEval(context, reinterpret_cast<const xmlChar*>(expression.c_str()),
+                                   xpathContext)
+                : xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()),
+                                         xpathContext);
+    if (result && result->type == XPATH_NODESET && result->nodesetval)
+        for (int i = 0; i < result->nodesetval->nodeNr; ++i)
+            nodes.push_back(result->nodesetval->nodeTab[i]);
+    xmlXPathFreeObject(result);
+    xmlXPathFreeContext(xpathContext);
+    return nodes;
+}
+
+HtmlDocument::Node HtmlDocument::first(std::string_view xpath, Node context) const {
+    const std::vector<Node> nodes = select(xpath, context);
+    return nodes.empty() ? nullptr : nodes.front();
+}
+
+std::string HtmlDocument::text(Node node) {
+    if (!node)
+        return {};
+    xmlChar* content = xmlNodeGetContent(node);
+    std::string out = squeezed(content);
+    xmlFree(content);
+    return out;
+}
+
+std::string HtmlDocument::attribute(Node node, const char* name) {
+    if (!node)
+        return {};
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    std::string out = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return out;
+}
+
+std::string HtmlDocument::title() const {
+    return text(first("//title"));
+}
+
+} // namespace shareseek

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+
+// A page read by libxml2's HTML parser, lenient with broken markup as browsers are, and
+// queried with XPath. The page is read as UTF-8 and only within its bytes; nothing is fetched.
+namespace shareseek {
+
+class HtmlDocument {
+public:
+    using Node = _xmlNode*;
+
+    explicit HtmlDocument(std::string_view utf8Page);
+    ~HtmlDocument();
+    HtmlDocument(const HtmlDocument&) = delete;
+    HtmlDocument& operator=(const HtmlDocument&) = delete;
+
+    bool parsed() const { return doc_ != nullptr; }
+    // The nodes `xpath` selects from `context` (the whole page when null), in page order; none
+    // for an expression that is wrong.
+    std::vector<Node> select(std::string_view xpath, Node context = nullptr) const;
+    // The first node selected, or null.
+    Node first(std::string_view xpath, Node context = nullptr) const;
+    // The text of a node (an element's text, every tag removed, or an attribute's value),
+    // white-space runs made one space, trimmed.
+    static std::string text(Node node);
+    // An element's attribute, empty when it has none.
+    static std::string attribute(Node node, const char* name);
+    // The page's <title>.
+    std::string title() const;
+
+    // Pages above this are read as far as this only.
+    static constexpr std::size_t maxBytes = 16u << 20;
+
+private:
+    _xmlDoc* doc_ = nullptr;
+};
+
+} // namespace shareseek
