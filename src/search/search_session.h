@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -27,6 +28,8 @@ struct SearchEnvironment {
     ResolverPace resolvePace;
     // The engines each site asks; empty: the system's engine at `searchHost` alone.
     EngineOrder engines;
+    // Where other engines are asked than at their own hosts, by name (tests, the demo).
+    std::map<std::string, std::string> engineHosts;
 };
 
 // The state all searches share for the whole run. Workers hold it by shared pointer, so it

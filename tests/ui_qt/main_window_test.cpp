@@ -192,7 +192,7 @@ void MainWindowTest::theSelectionIsDrawnOnlyWithTheFocus() {
 
 void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
     const QList<QAction*> top = window->menuBar()->actions();
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 4);
     QCOMPARE(top[1]->text(), qs(u8"搜索状态"));
     QCOMPARE(top[1]->menu(), nullptr);
     QCOMPARE(top[0]->text(), qs(u8"更新版本"));
@@ -211,8 +211,14 @@ void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
         (QStringList{qs(u8"打开资源地址"), qs(u8"复制地址"), qs(u8"复制标题"), qs(u8"全部导出"),
                      QString(), qs(u8"复制链接和提取码"), qs(u8"打开分享页"), qs(u8"导出 CSV"),
                      qs(u8"导出 JSON"), QString(), qs(u8"检查链接"), qs(u8"检查全部链接")}));
-    QCOMPARE(top[2]->text(), qs(u8"链接检查"));
-    QCOMPARE(texts(top[2]->menu()), (QStringList{qs(u8"检查链接"), qs(u8"检查全部链接"), QString(),
+    QCOMPARE(top[2]->text(), qs(u8"搜索引擎"));
+    QCOMPARE(texts(top[2]->menu()),
+             (QStringList{qs(u8"百度"), qs(u8"必应"), qs(u8"搜狗"), qs(u8"360搜索"), QString(),
+                          qs(u8"要求验证时改用其他引擎")}));
+    QVERIFY(window->engineAction("baidu")->isChecked());
+    QVERIFY(!window->fallBackAction()->isChecked());
+    QCOMPARE(top[3]->text(), qs(u8"链接检查"));
+    QCOMPARE(texts(top[3]->menu()), (QStringList{qs(u8"检查链接"), qs(u8"检查全部链接"), QString(),
                                                  qs(u8"自动检查链接"), qs(u8"只看有效链接")}));
     QVERIFY(window->automaticChecksAction()->isChecked());
     QVERIFY(!window->aliveOnlyAction()->isChecked());

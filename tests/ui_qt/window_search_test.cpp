@@ -1,4 +1,5 @@
 #include "checks/verdict_text.h"
+#include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
 #include "search/site_catalogue.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -579,6 +581,61 @@ void WindowSearchTest::rowsWithAShareShowWhetherItIsStillThere() {
                 "forum.example", checks);
     QVERIFY(!again.window().automaticChecksAction()->isChecked());
     QVERIFY(!again.rowChecks()->automatic());
+    std::filesystem::remove_all(folder);
+}
+
+// The engine menu as the settings file says (a broken file: the defaults); a search where the
+// system's engine asks for verification goes on with the next engine through the window's own
+// workers, and each site's outcome names both; the choice is kept for the next run.
+void WindowSearchTest::aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder() {
+    fake::FakeSearchEngine baidu({.failure = fake::EngineFailure::verification});
+    fake::FakeProfileEngine bing(*engineNamed("bing"), {.pages = 2, .hitsPerPage = 3});
+    const FilePath folder =
+        std::filesystem::temp_directory_path() /
+        std::string("shareseek-window-engines-").append(std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream broken(folder / "shareseek.ini", std::ios::binary);
+        broken << "[engines\nfirst=\xff\xfe=bing\n\0\n";
+    }
+    testing::FakeDesktop desktop;
+    const SearchEnvironment environment{.searchHost = baidu.host(),
+                                        .engineHosts = {{"bing", bing.host()}}};
+    auto shell = std::make_unique<Shell>(environment, desktop, UserFiles(folder), "forum.example");
+    MainWindow& w = shell->window();
+    QVERIFY(w.engineAction("baidu")->isChecked());
+    QVERIFY(!w.fallBackAction()->isChecked());
+    QVERIFY2(shell->session()->engineOrder().engines.empty(), "the system engine alone");
+
+    w.fallBackAction()->trigger();
+    fillCheckBoxTable(*shell->session());
+    Controls& controls = *shell->session()->controls;
+    controls.setText(control::编辑框1, literal(u8"电影"));
+    controls.setTicked(siteCatalogue()[0].checkBox, true);
+    controls.setTicked(siteCatalogue()[4].checkBox, true);
+    shell->dispatch().startSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
+    ResultModel* rows = w.model(control::超级列表框1);
+    QCOMPARE(rows->rows(), 12);
+    const auto outcomes = shell->session()->outcomes()->snapshot();
+    QCOMPARE(outcomes.size(), 2u);
+    for (const SiteOutcome& outcome : outcomes) {
+        QCOMPARE(outcome.engines, (std::vector<std::string>{"baidu", "bing"}));
+        QCOMPARE(outcome.end, SiteEnd::noNextPage);
+        QCOMPARE(outcome.rows, 6);
+    }
+    // The targets Bing encodes are each row's real address.
+    QVERIFY(rows->cell(0, column::真实地址).startsWith(QStringLiteral("https://")));
+
+    w.engineAction("sogou")->trigger();
+    shell.reset();
+    Shell again(environment, desktop, UserFiles(folder), "forum.example");
+    QVERIFY(again.window().engineAction("sogou")->isChecked());
+    QVERIFY(again.window().fallBackAction()->isChecked());
+    const EngineOrder order = again.session()->engineOrder();
+    QCOMPARE(order.engines.size(), engineProfiles().size());
+    QCOMPARE(order.engines.front().name(), std::string_view("sogou"));
     std::filesystem::remove_all(folder);
 }
 

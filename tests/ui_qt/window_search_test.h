@@ -27,4 +27,5 @@ private slots:
     void eachRowShowsItsShareAndCopiesLinkAndCode();
     void aRowsRedirectAddressIsResolvedWhenItsLinkIsCopied();
     void rowsWithAShareShowWhetherItIsStillThere();
+    void aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder();
 };

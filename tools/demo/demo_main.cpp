@@ -1,6 +1,7 @@
 // The program as it is, with its search host and forum host pointed at servers of its own on
 // loopback, so that searches, paging, filtering, export and link checks can be seen without
 // internet.
+#include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
 #include "fake_engine/loopback_server.h"
@@ -8,6 +9,9 @@
 #include "ui/qt/program.h"
 
 #include <chrono>
+#include <map>
+#include <memory>
+#include <vector>
 
 int main(int argc, char** argv) {
     using namespace shareseek;
@@ -34,9 +38,21 @@ int main(int argc, char** argv) {
     });
     // The share services answer the checks of the "状态" column.
     const fake::FakeShareServices shares;
+    // The other engines of the "搜索引擎" menu, each in its own layout: with 要求验证时改用其他引擎
+    // ticked, 城通网盘's search goes on with the next engine.
+    std::map<std::string, std::string> engineHosts;
+    std::vector<std::unique_ptr<fake::FakeProfileEngine>> engines;
+    for (const EngineProfile& profile : engineProfiles()) {
+        if (profile.name == "baidu")
+            continue;
+        engines.push_back(std::make_unique<fake::FakeProfileEngine>(
+            profile, fake::ProfilePages{.pages = 2, .hitsPerPage = 10}));
+        engineHosts[std::string(profile.name)] = engines.back()->host();
+    }
     const int exitCode = runProgram(argc, argv,
                                     {.searchHost = engine.host(),
                                      .forumHost = forum.hostAndPort(),
-                                     .checkOrigins = shares.origins()});
+                                     .checkOrigins = shares.origins(),
+                                     .engineHosts = engineHosts});
     endProcess(exitCode);
 }

@@ -1,12 +1,14 @@
 #include "ui/qt/main_window.h"
 
 #include "search/site_catalogue.h"
+#include "sources/engine_profiles.h"
 #include "ui/qt/artwork.h"
 #include "ui/qt/look.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/result_model.h"
 #include "ui/qt/window_thread.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
@@ -217,6 +219,18 @@ void MainWindow::buildMenus() {
     QMenu* update = menuBar()->addMenu(qs(u8"更新版本"));
     checkUpdate_ = update->addAction(qs(u8"点击更新"));
     searchStatus_ = menuBar()->addAction(qs(u8"搜索状态"));
+    engines_ = menuBar()->addMenu(qs(u8"搜索引擎"));
+    auto* oneEngine = new QActionGroup(engines_);
+    for (const EngineProfile& engine : engineProfiles()) {
+        QAction* item = engines_->addAction(qs(engine.caption));
+        item->setCheckable(true);
+        item->setChecked(engine.name == "baidu");
+        oneEngine->addAction(item);
+        engineActions_[std::string(engine.name)] = item;
+    }
+    engines_->addSeparator();
+    fallBack_ = engines_->addAction(qs(u8"要求验证时改用其他引擎"));
+    fallBack_->setCheckable(true);
     QMenu* checks = menuBar()->addMenu(qs(u8"链接检查"));
     checkLink_ = checks->addAction(qs(u8"检查链接"));
     checkAllLinks_ = checks->addAction(qs(u8"检查全部链接"));
@@ -252,6 +266,11 @@ void MainWindow::buildMenus() {
     popupMenu_->addSeparator();
     popupMenu_->addAction(checkLink_);
     popupMenu_->addAction(checkAllLinks_);
+}
+
+QAction* MainWindow::engineAction(std::string_view name) const {
+    const auto found = engineActions_.find(name);
+    return found == engineActions_.end() ? nullptr : found->second;
 }
 
 QWidget* MainWindow::control(ControlName name) const {

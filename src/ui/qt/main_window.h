@@ -5,6 +5,8 @@
 #include <QMainWindow>
 
 #include <map>
+#include <string>
+#include <string_view>
 
 class QMenu;
 class QAction;
@@ -56,6 +58,11 @@ public:
     QAction* automaticChecksAction() const { return automaticChecks_; }
     QAction* aliveOnlyAction() const { return aliveOnly_; }
     QAction* checkUpdateAction() const { return checkUpdate_; }
+    // "搜索引擎": one checkable item an engine (only one checked), then
+    // 要求验证时改用其他引擎.
+    QMenu* enginesMenu() const { return engines_; }
+    QAction* engineAction(std::string_view name) const;
+    QAction* fallBackAction() const { return fallBack_; }
     // "搜索状态" on the menu bar.
     QAction* searchStatusAction() const { return searchStatus_; }
 
@@ -104,6 +111,9 @@ private:
     QAction* aliveOnly_ = nullptr;
     QAction* checkUpdate_ = nullptr;
     QAction* searchStatus_ = nullptr;
+    QMenu* engines_ = nullptr;
+    std::map<std::string, QAction*, std::less<>> engineActions_;
+    QAction* fallBack_ = nullptr;
 };
 
 // The window caption, with the forum host.

@@ -3,6 +3,7 @@
 #include "checks/share_checkers.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace shareseek {
@@ -14,6 +15,8 @@ struct ProgramOptions {
     std::string forumHost;
     // Where each share service is asked, when not at its own host (the demo's own services).
     CheckOrigins checkOrigins;
+    // Where other engines are asked, when not at their own hosts (the demo's own engines).
+    std::map<std::string, std::string> engineHosts;
     // Called once the window is shown, for tools that drive the program.
     std::function<void(Shell&)> onShown;
     // Say on standard error every argument that neither the program nor Qt takes.

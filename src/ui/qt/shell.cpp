@@ -1,6 +1,7 @@
 #include "ui/qt/shell.h"
 
 #include "search/verification_page.h"
+#include "ui/engine_choice.h"
 #include "ui/qt/alive_only.h"
 #include "ui/qt/extra_sites_dialog.h"
 #include "ui/qt/main_window.h"
@@ -14,11 +15,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdio>
 
 namespace shareseek {
 
@@ -39,10 +43,63 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
     commands_.resolveRedirectsWith(*resolving_);
     wire();
     setUpChecks(checks, files);
+    setUpEngines(files);
 }
 
 Shell::~Shell() {
     controls_->detach();
+}
+
+namespace {
+
+// The engine settings of a settings file; the defaults where it is missing, broken or names
+// an engine that is none.
+EngineChoiceSettings readEngineSettings(const QString& file) {
+    QSettings settings(file, QSettings::IniFormat);
+    EngineChoiceSettings read;
+    if (settings.status() != QSettings::NoError) {
+        std::fprintf(stderr, "shareseek: the settings file %s cannot be read; the defaults hold\n",
+                     qPrintable(file));
+        return read;
+    }
+    const std::string first =
+        settings.value(QStringLiteral("engines/first"), QStringLiteral("baidu"))
+            .toString()
+            .toStdString();
+    if (engineNamed(first))
+        read.first = first;
+    read.fallBack = settings.value(QStringLiteral("engines/fall_back"), false).toBool();
+    return read;
+}
+
+} // namespace
+
+void Shell::setUpEngines(const UserFiles& files) {
+    MainWindow* w = window_.get();
+    const QString file = QString::fromStdString(files.settingsFile.string());
+    const EngineChoiceSettings read = readEngineSettings(file);
+    w->engineAction(read.first)->setChecked(true);
+    w->fallBackAction()->setChecked(read.fallBack);
+    const auto apply = [this, w, file] {
+        EngineChoiceSettings chosen;
+        for (const EngineProfile& engine : engineProfiles())
+            if (w->engineAction(engine.name)->isChecked())
+                chosen.first = engine.name;
+        chosen.fallBack = w->fallBackAction()->isChecked();
+        session_->setEngineOrder(searchOrderOf(chosen, session_->environment.searchHost,
+                                               session_->environment.engineHosts));
+        return chosen;
+    };
+    apply();
+    // Each choice is kept for the next run.
+    const auto choose = [apply, file] {
+        const EngineChoiceSettings chosen = apply();
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("engines/first"), QString::fromStdString(chosen.first));
+        settings.setValue(QStringLiteral("engines/fall_back"), chosen.fallBack);
+    };
+    for (QAction* item : w->enginesMenu()->actions())
+        QObject::connect(item, &QAction::triggered, w, choose);
 }
 
 void Shell::setUpChecks(const CheckSetup& setup, const UserFiles& files) {

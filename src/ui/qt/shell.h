@@ -51,6 +51,8 @@ public:
 private:
     void wire();
     void setUpChecks(const CheckSetup& setup, const UserFiles& files);
+    // The engine menu, as the settings file left it.
+    void setUpEngines(const UserFiles& files);
 
     std::unique_ptr<MainWindow> window_;
     std::shared_ptr<QtControls> controls_;
