@@ -32,8 +32,7 @@ constexpr std::array profiles{
         .extra = "&rn=50&ie=utf-8",
         .pageSize = 50,
         .pageCap = 16, // past about 800 results it answers its first page again
-        .hits = "//div[" HAS_CLASS("c-container") "][not(ancestor::div[" HAS_CLASS(
-            "c-container") "])][.//h3//a]",
+        .hits = "//div[@id='content_left']/div[" HAS_CLASS("c-container") "][.//h3//a]",
         .titleLink = "(.//h3//a[@href])[1]",
         .target = "@mu",
         .snippet = "(.//*[" HAS_CLASS("c-abstract") "])[1]",

@@ -17,7 +17,8 @@ void initialiseOnce() {
 
 // Unlike XML, a page may say nothing of itself: it is read as UTF-8, whatever it claims.
 constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                        HTML_PARSE_NONET | HTML_PARSE_COMPACT | HTML_PARSE_NOIMPLIED;
+                        HTML_PARSE_NONET | HTML_PARSE_COMPACT | HTML_PARSE_NOIMPLIED |
+                        HTML_PARSE_NOBLANKS;
 
 std::string squeezed(const xmlChar* raw) {
     std::string out;
@@ -44,31 +45,29 @@ HtmlDocument::HtmlDocument(std::string_view utf8Page) {
     initialiseOnce();
     const std::size_t size = std::min(utf8Page.size(), maxBytes);
     doc_ = htmlReadMemory(utf8Page.data(), static_cast<int>(size), nullptr, "UTF-8", options);
+    if (doc_)
+        xpath_ = xmlXPathNewContext(doc_);
 }
 
 HtmlDocument::~HtmlDocument() {
+    if (xpath_)
+        xmlXPathFreeContext(xpath_);
     if (doc_)
         xmlFreeDoc(doc_);
 }
 
 std::vector<HtmlDocument::Node> HtmlDocument::select(std::string_view xpath, Node context) const {
     std::vector<Node> nodes;
-    if (!doc_)
-        return nodes;
-    xmlXPathContextPtr xpathContext = xmlXPathNewContext(doc_);
-    if (!xpathContext)
+    if (!xpath_)
         return nodes;
     const std::string expression(xpath);
+    const auto* text = reinterpret_cast<const xmlChar*>(expression.c_str());
     xmlXPathObjectPtr result =
-        context ? xmlXPathNodeEval(context, reinterpret_cast<const xmlChar*>(expression.c_str()),
-                                   xpathContext)
-                : xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()),
-                                         xpathContext);
+        context ? xmlXPathNodeEval(context, text, xpath_) : xmlXPathEvalExpression(text, xpath_);
     if (result && result->type == XPATH_NODESET && result->nodesetval)
         for (int i = 0; i < result->nodesetval->nodeNr; ++i)
             nodes.push_back(result->nodesetval->nodeTab[i]);
     xmlXPathFreeObject(result);
-    xmlXPathFreeContext(xpathContext);
     return nodes;
 }
 

@@ -7,6 +7,7 @@
 
 struct _xmlDoc;
 struct _xmlNode;
+struct _xmlXPathContext;
 
 // A page read by libxml2's HTML parser, lenient with broken markup as browsers are, and
 // queried with XPath. The page is read as UTF-8 and only within its bytes; nothing is fetched.
@@ -40,6 +41,8 @@ public:
 
 private:
     _xmlDoc* doc_ = nullptr;
+    // One for every query of the page: making one costs more than most queries.
+    _xmlXPathContext* xpath_ = nullptr;
 };
 
 } // namespace shareseek
