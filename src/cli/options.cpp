@@ -1,6 +1,8 @@
 #include "cli/options.h"
 
 #include "files/user_files.h"
+#include "files/whole_file.h"
+#include "sources/channel_page.h"
 
 #include "search/endpoints.h"
 #include "search/search_session.h"
@@ -68,6 +70,22 @@ Exit usageError(const std::string& what) {
     return {"shareseek-cli: " + what +
                 "\nUsage: shareseek-cli [options] KEYWORD (shareseek-cli --help for the options)\n",
             2};
+}
+
+// The names of a channels file: one a line, blank lines and "#" comments left out.
+std::vector<std::string> channelNamesIn(const std::string& file) {
+    std::vector<std::string> names;
+    std::size_t begin = 0;
+    while (begin <= file.size()) {
+        const std::size_t end = std::min(file.find('\n', begin), file.size());
+        std::string line = file.substr(begin, end - begin);
+        line.erase(0, line.find_first_not_of(" \t\r"));
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (!line.empty() && line.front() != '#')
+            names.push_back(line);
+        begin = end + 1;
+    }
+    return names;
 }
 
 // The engines and their hosts into `plan`; a usage error when one is wrong.
@@ -153,6 +171,14 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
                    "a built-in site by number (1-22), caption (百度网盘) or host; repeatable; "
                    "default: all 22");
     app.add_option("--host", hosts, "an extra share host, as in the extra-sites list; repeatable");
+    std::vector<std::string> channels;
+    app.add_option("--channel", channels,
+                   "a public channel whose preview pages are searched too (its name); "
+                   "repeatable; with channels and no -s or --host, only the channels");
+    std::string channelsFile;
+    app.add_option("--channels-file", channelsFile, "channels, one name a line");
+    app.add_option("--channel-host", options.plan.channelHost,
+                   "where channels' preview pages are asked (default t.me; a test server)");
     app.add_option("--pages", pages, "at most N pages per site (default: all, up to the page cap)");
     app.add_option("-j,--parallel", parallel,
                    "up to K further pages in flight at once (default 1: one at a time, as the "
@@ -231,7 +257,17 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
             return usageError("no such site: " + name);
         options.plan.sites.push_back(*site);
     }
-    if (siteNames.empty())
+    if (!channelsFile.empty()) {
+        const std::optional<std::string> listed = readWholeFile(FilePath(channelsFile));
+        if (!listed)
+            return usageError("cannot read " + channelsFile);
+        for (std::string& name : channelNamesIn(*listed))
+            channels.push_back(std::move(name));
+    }
+    for (const std::string& name : channels)
+        if (!isChannelName(name))
+            return usageError("not a channel's name: " + name);
+    if (siteNames.empty() && (channels.empty() || !hosts.empty()))
         for (const Site& site : siteCatalogue())
             options.plan.sites.push_back(siteOf(site));
     for (std::size_t i = 0; i < hosts.size(); ++i) {
@@ -242,6 +278,12 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     }
     if (const std::optional<Exit> wrong = readEngineOptions(options.plan, engineNames, engineHosts))
         return *wrong;
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        options.plan.sites.push_back(
+            {.siteIndex = firstExtraSiteIndex + static_cast<int>(hosts.size() + i),
+             .caption = utf8ToText(channels[i]),
+             .shareHost = Text(channels[i]),
+             .channel = channels[i]});
     options.plan.keyword = utf8ToText(keyword);
     options.plan.maxPages = std::min(pages, maxPagesPerSite);
     options.plan.parallel = parallel;

@@ -6,6 +6,7 @@
 #include "search/site_catalogue.h"
 #include "search/site_pager.h"
 #include "search/verification_page.h"
+#include "sources/channel_page.h"
 #include "text/codepage.h"
 
 #include <condition_variable>
@@ -55,6 +56,21 @@ public:
             SiteState& state = sites_[site];
             pager.judge(state.outcome);
             state.outcome.engines = std::move(engines);
+            end(state, elapsed);
+        }
+        changed_.notify_all();
+    }
+
+    // A channel's end: as a site's, except that a preview page with no message is its end
+    // and a page that is none is not a preview page.
+    void finishChannel(std::size_t site, const SitePager& pager, bool previewPage,
+                       std::chrono::milliseconds elapsed) {
+        {
+            std::lock_guard lock(mutex_);
+            SiteState& state = sites_[site];
+            pager.judge(state.outcome);
+            if (state.outcome.end == SiteEnd::unreadablePage && previewPage)
+                state.outcome.end = SiteEnd::noNextPage;
             end(state, elapsed);
         }
         changed_.notify_all();
@@ -234,11 +250,65 @@ void pageThroughSite(const SearchPlan& plan, std::size_t site, SearchState& stat
     }
 }
 
+// The rows of a channel's page: every share link of every message, titled by its message's
+// first line, with the code written beside it.
+std::vector<Hit> hitsOf(const ChannelPage& page) {
+    std::vector<Hit> hits;
+    for (const ChannelMessage& message : page.messages)
+        for (const MessageLink& link : message.links) {
+            if (!recogniseShareLink(link.address))
+                continue;
+            hits.push_back({.title = utf8ToText(message.title),
+                            .address = Text(link.address),
+                            .realAddress = Text(link.address),
+                            .snippet = utf8ToText(message.text),
+                            .pageTitle = message.title,
+                            .pageSnippet = message.text,
+                            .code = link.code,
+                            .time = message.time,
+                            .codeJudged = true});
+        }
+    return hits;
+}
+
+// A channel: its preview page with the keyword, then older pages while there are any.
+void pageThroughChannel(const SearchPlan& plan, std::size_t site, SearchState& state,
+                        Clock::time_point start) {
+    const std::string& channel = plan.sites[site].channel;
+    const std::string keyword = textToUtf8(plan.keyword);
+    std::optional<std::string> before;
+    SitePager pager(std::min(plan.maxPages, channelPageCap));
+    bool previewPage = true;
+    for (bool first = true;; first = false) {
+        if (!first)
+            state.acquireFetch(site);
+        FetchResult fetched =
+            fetchWithStatus(Text(channelPageAddress(plan.channelHost, channel, keyword, before)),
+                            plan.limits, plan.proxyAddress, true);
+        if (!first)
+            state.releaseFetch();
+        const ChannelPage read = readChannelPage(fetched.body, fetched.status.finalAddress.view());
+        previewPage = read.previewPage;
+        ResultsPage page{.hits = hitsOf(read),
+                         .nextPage = read.olderBefore.has_value(),
+                         .status = std::move(fetched.status)};
+        const bool given = pager.take(std::move(page));
+        state.deliver(site, given ? pager.last().hits : std::vector<Hit>());
+        if (!pager.goesOn())
+            break;
+        before = read.olderBefore;
+    }
+    state.finishChannel(site, pager, previewPage, since(start));
+}
+
 // A site's thread: an error inside ends that site alone, as in the window.
 void searchSite(const SearchPlan& plan, std::size_t site, SearchState& state) noexcept {
     const Clock::time_point start = Clock::now();
     try {
-        pageThroughSite(plan, site, state, start);
+        if (plan.sites[site].channel.empty())
+            pageThroughSite(plan, site, state, start);
+        else
+            pageThroughChannel(plan, site, state, start);
     } catch (const std::exception& error) {
         state.abort(site, utf8ToText(error.what()), since(start));
     } catch (...) {
@@ -331,7 +401,8 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
                               .snippet = hit.snippet,
                               .share = std::move(share),
                               .pageTitle = hit.pageTitle,
-                              .pageSnippet = hit.pageSnippet};
+                              .pageSnippet = hit.pageSnippet,
+                              .time = hit.time};
                 reading = reading && (!callbacks.row || callbacks.row(row));
             }
             tick();

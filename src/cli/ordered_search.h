@@ -27,8 +27,10 @@ namespace shareseek::cli {
 
 struct SearchSite {
     int siteIndex = 0;
-    Text caption; // the check box's caption, or the extra host
+    Text caption; // the check box's caption, or the extra host, or the channel's name
     Text shareHost;
+    // A public channel's name: its preview pages are read instead of an engine's.
+    std::string channel;
 };
 
 struct SearchPlan {
@@ -50,7 +52,12 @@ struct SearchPlan {
     ResolverPace resolvePace;
     HttpLimits limits;
     std::optional<Text> proxyAddress;
+    // Where channels' preview pages are asked ("t.me", or a test's server).
+    std::string channelHost = "t.me";
 };
+
+// Older pages of a channel read at most.
+inline constexpr int channelPageCap = 10;
 
 struct Row {
     int number = 0;
@@ -63,6 +70,8 @@ struct Row {
     std::optional<ShareLink> share;
     // The page's own UTF-8 text of the title and snippet, where known (every character kept).
     std::string pageTitle, pageSnippet;
+    // When a channel's message was posted (ISO 8601); empty for a site's row.
+    std::string time;
     // Whether its share is still there, once asked (--check).
     std::optional<CheckVerdict> check;
 };

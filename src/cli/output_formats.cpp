@@ -88,6 +88,8 @@ json rowJson(const Row& row, bool withStatus) {
                    {"share_url", orNull(share.shareUrl)},
                    {"code", orNull(share.code)},
                    {"snippet", snippetOf(row)}};
+    if (!row.time.empty())
+        object["time"] = row.time;
     if (withStatus) {
         const StatusFields status = statusFields(row);
         object["status"] = orNull(status.status);

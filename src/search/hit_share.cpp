@@ -22,6 +22,10 @@ std::optional<ShareLink> shareOfHit(const Hit& hit) {
         share = recogniseShareLink(textToUtf8(hit.address));
     if (!share || !share->code.empty())
         return share;
+    if (hit.codeJudged) {
+        share->code = hit.code;
+        return share;
+    }
     const ShareService& service = shareService(share->kind);
     share->code = codeIn(hit.title, service);
     if (share->code.empty())

@@ -20,6 +20,13 @@ struct Hit {
     // The page's own (UTF-8) text of the title and the snippet, with every character code
     // page 936 lacks; empty where it is not known (see keepPageTexts).
     std::string pageTitle, pageSnippet;
+    // Where the source knows them: the code written beside the hit's own link (a channel's
+    // message may hold several links, each with its code), and when it was posted.
+    std::string code;
+    std::string time;
+    // The source has judged which code stands beside the hit's link (`code`, maybe none): a
+    // code elsewhere in the title or snippet belongs to another link.
+    bool codeJudged = false;
 };
 
 // The first link of every `<h3` heading: its href as written (the address), and its text

@@ -3,6 +3,7 @@
 #include "cli/terminal_text.h"
 #include "cli_process.h"
 
+#include "fake_engine/fake_channels.h"
 #include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
@@ -305,6 +306,50 @@ TEST(Cli, ASiteWhoseEngineVerifiesGoesOnWithTheNext) {
     EXPECT_EQ(alone.status, 3);
     EXPECT_EQ(json::parse(alone.out)["sites"][0]["engines"], json::array());
     EXPECT_EQ(runCli({"--engine", "altavista", "电影"}).status, 2);
+}
+
+// Two channels beside two sites: every share link of every message of every page becomes a
+// row, titled by its message's first line, with the code beside its link and the message's
+// time; each channel's outcome is told like a site's, one that does not exist as no preview.
+TEST(Cli, ChannelsGiveTheirMessagesLinksBesideTheSitesRows) {
+    FakeSearchEngine engine({.hitsPerPage = 3});
+    fake::FakeChannels channels({.pages = 2, .messagesPerPage = 2});
+    const CliRun run = runCli({"--engine-host", engine.host(), "--channel-host", channels.host(),
+                               "-q", "-f", "json", "-s", "1", "-s", "5", "--channel", "films",
+                               "--channel", "shows", "--channel", "nosuch", "电影"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json document = json::parse(run.out);
+    std::map<std::string, std::vector<json>> bySite;
+    for (const json& row : document["rows"])
+        bySite[row["site"]].push_back(row);
+    EXPECT_EQ(bySite["百度网盘"].size(), 3u);
+    EXPECT_EQ(bySite["360云盘"].size(), 3u);
+    for (const std::string channel : {"films", "shows"}) {
+        SCOPED_TRACE(channel);
+        const std::vector<json>& rows = bySite[channel];
+        ASSERT_EQ(rows.size(), 12u); // 2 pages of 2 messages, 3 links each
+        // Newest page first; within a page, in page order.
+        const int order[] = {3, 4, 1, 2};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int message = order[i / 3];
+            const int which = static_cast<int>(i % 3);
+            const json& row = rows[i];
+            EXPECT_EQ(row["title"], fake::fakeMessageTitle(channel, message));
+            EXPECT_EQ(row["address"], fake::fakeMessageLink(channel, message, which));
+            EXPECT_EQ(row["code"], fake::fakeMessageCode(channel, message, which).empty()
+                                       ? json(nullptr)
+                                       : json(fake::fakeMessageCode(channel, message, which)));
+            EXPECT_TRUE(row["time"].get<std::string>().starts_with("2026-11-"));
+        }
+    }
+    EXPECT_TRUE(bySite["nosuch"].empty());
+    std::map<std::string, json> outcome;
+    for (const json& site : document["sites"])
+        outcome[site["site"]] = site;
+    EXPECT_EQ(outcome["films"]["pages"], 2);
+    EXPECT_EQ(outcome["films"]["end"], "no_next_page");
+    EXPECT_EQ(outcome["nosuch"]["end"], "unreadable_page");
+    EXPECT_EQ(runCli({"--channel", "../etc", "电影"}).status, 2);
 }
 
 // The verdict the fake services give on the share of a real address, by the command line's

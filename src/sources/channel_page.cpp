@@ -1,0 +1,231 @@
+#include "sources/channel_page.h"
+
+#include "shares/share_codes.h"
+#include "sources/html_document.h"
+#include "text/percent_encoding.h"
+
+#include <libxml/tree.h>
+
+#include <algorithm>
+
+namespace shareseek {
+namespace {
+
+#define HAS_CLASS(name) "contains(concat(' ', normalize-space(@class), ' '), ' " name " ')"
+constexpr std::string_view messagesXPath =
+    "//div[" HAS_CLASS("tgme_widget_message") "][@data-post]";
+constexpr std::string_view textXPath = "(.//div[" HAS_CLASS("tgme_widget_message_text") "])[1]";
+constexpr std::string_view timeXPath = "(.//time[@datetime])[1]";
+constexpr std::string_view moreXPath = "//a[" HAS_CLASS("tme_messages_more") "][@data-before]";
+constexpr std::string_view channelXPath =
+    "//*[" HAS_CLASS("tgme_channel_history") " or " HAS_CLASS("tgme_widget_message_wrap") "]";
+#undef HAS_CLASS
+
+std::string queryValue(std::string_view text) {
+    return percentEncode(text, [](unsigned char byte) {
+        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+               (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+               byte == '~';
+    });
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The text of a message with its line breaks (<br> and newlines) kept as '\n'.
+void appendText(xmlNode* node, std::string& out) {
+    for (xmlNode* child = node->children; child; child = child->next) {
+        if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
+            if (child->content)
+                out += reinterpret_cast<const char*>(child->content);
+        } else if (child->type == XML_ELEMENT_NODE) {
+            const std::string_view name = reinterpret_cast<const char*>(child->name);
+            if (name == "br")
+                out += '\n';
+            else
+                appendText(child, out);
+            if (name == "p" || name == "div")
+                out += '\n';
+        }
+    }
+}
+
+// Each line with its spaces folded, empty lines left out.
+std::vector<std::string> foldedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool space = false;
+    const auto endLine = [&] {
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+        space = false;
+    };
+    for (const char c : text) {
+        if (c == '\n') {
+            endLine();
+        } else if (isSpace(c)) {
+            space = !line.empty();
+        } else {
+            if (space)
+                line += ' ';
+            space = false;
+            line += c;
+        }
+    }
+    endLine();
+    return lines;
+}
+
+// Every "http://" or "https://" address written in `text`: up to the first space, quote, angle
+// bracket or character outside ASCII.
+std::vector<std::pair<std::size_t, std::size_t>> plainAddresses(std::string_view text) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t at = text.find("http"); at != std::string_view::npos;
+         at = text.find("http", at + 1)) {
+        const std::string_view rest = text.substr(at);
+        if (!rest.starts_with("http://") && !rest.starts_with("https://"))
+            continue;
+        std::size_t end = at;
+        while (end < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[end]);
+            if (byte <= 0x20 || byte >= 0x7F || byte == '"' || byte == '<' || byte == '>' ||
+                byte == '\'')
+                break;
+            ++end;
+        }
+        found.emplace_back(at, end);
+        at = end - 1;
+    }
+    return found;
+}
+
+struct PlacedLink {
+    std::size_t begin, end; // where it stands in the message's text; npos when nowhere
+    std::string address;
+};
+
+// Characters (not bytes) of UTF-8 `text` in [from, to).
+std::size_t charsBetween(std::string_view text, std::size_t from, std::size_t to) {
+    std::size_t count = 0;
+    for (std::size_t i = from; i < to && i < text.size(); ++i)
+        count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return count;
+}
+
+// Each code mention goes to one link: the link it follows closely (within 10 characters)
+// first, else the link it stands shortly before (within 20), as people write "链接 提取码：x"
+// and "提取码：x 链接".
+void giveCodes(const std::string& text, const std::vector<PlacedLink>& placed,
+               std::vector<MessageLink>& links) {
+    const std::vector<CodeMention> mentions = codeMentions(text);
+    std::vector<bool> taken(mentions.size(), false);
+    const auto give = [&](bool after) {
+        for (std::size_t l = 0; l < placed.size(); ++l) {
+            const PlacedLink& link = placed[l];
+            if (link.begin == std::string::npos || !links[l].code.empty())
+                continue;
+            for (std::size_t m = 0; m < mentions.size(); ++m) {
+                const CodeMention& mention = mentions[m];
+                const bool near =
+                    after ? mention.begin >= link.end &&
+                                charsBetween(text, link.end, mention.begin) <= codeAfterLink
+                          : mention.end <= link.begin &&
+                                charsBetween(text, mention.end, link.begin) <= codeBeforeLink;
+                if (!taken[m] && near) {
+                    taken[m] = true;
+                    links[l].code = mention.code;
+                    break;
+                }
+            }
+        }
+    };
+    give(true);
+    give(false);
+}
+
+ChannelMessage readMessage(const HtmlDocument& page, HtmlDocument::Node message) {
+    ChannelMessage read{.id = HtmlDocument::attribute(message, "data-post"),
+                        .time =
+                            HtmlDocument::attribute(page.first(timeXPath, message), "datetime")};
+    std::string raw;
+    if (HtmlDocument::Node body = page.first(textXPath, message))
+        appendText(body, raw);
+    const std::vector<std::string> lines = foldedLines(raw);
+    if (!lines.empty())
+        read.title = lines.front();
+    for (const std::string& line : lines) {
+        if (!read.text.empty())
+            read.text += ' ';
+        read.text += line;
+    }
+    // Links in the text; then hrefs whose address the text does not show (a link with other
+    // words on it), placed where their words stand.
+    std::vector<PlacedLink> placed;
+    for (const auto& [begin, end] : plainAddresses(read.text))
+        placed.push_back({begin, end, read.text.substr(begin, end - begin)});
+    for (const HtmlDocument::Node link :
+         page.select(".//a[@href]", page.first(textXPath, message))) {
+        const std::string href = HtmlDocument::attribute(link, "href");
+        const bool known = std::any_of(placed.begin(), placed.end(),
+                                       [&](const PlacedLink& l) { return l.address == href; });
+        if (known || !(href.starts_with("http://") || href.starts_with("https://")))
+            continue;
+        const std::string words = HtmlDocument::text(link);
+        const std::size_t at = words.empty() ? std::string::npos : read.text.find(words);
+        placed.push_back({at, at == std::string::npos ? at : at + words.size(), href});
+    }
+    for (const PlacedLink& link : placed)
+        read.links.push_back({link.address, {}});
+    giveCodes(read.text, placed, read.links);
+    return read;
+}
+
+} // namespace
+
+std::string channelPageAddress(std::string_view host, std::string_view channel,
+                               std::string_view keyword, const std::optional<std::string>& before) {
+    std::string address;
+    if (host.find("://") == std::string_view::npos)
+        address = host == "t.me" ? "https://" : "http://";
+    address.append(host).append("/s/").append(channel).append("?q=").append(queryValue(keyword));
+    if (before)
+        address.append("&before=").append(queryValue(*before));
+    return address;
+}
+
+ChannelPage readChannelPage(std::string_view body, std::string_view finalAddress) {
+    ChannelPage read;
+    // A channel without a preview is moved off "/s/" to its own page.
+    const std::size_t scheme = finalAddress.find("://");
+    const std::string_view path =
+        scheme == std::string_view::npos
+            ? std::string_view()
+            : finalAddress.substr(
+                  std::min(finalAddress.size(), finalAddress.find('/', scheme + 3)));
+    if (!finalAddress.empty() && !path.starts_with("/s/"))
+        return read;
+    const HtmlDocument page(body);
+    read.previewPage = page.first(channelXPath) != nullptr;
+    for (const HtmlDocument::Node message : page.select(messagesXPath))
+        read.messages.push_back(readMessage(page, message));
+    read.previewPage = read.previewPage || !read.messages.empty();
+    if (const HtmlDocument::Node more = page.first(moreXPath); more && !read.messages.empty()) {
+        const std::string before = HtmlDocument::attribute(more, "data-before");
+        if (!before.empty())
+            read.olderBefore = before;
+    }
+    return read;
+}
+
+bool isChannelName(std::string_view name) {
+    if (name.size() < 3 || name.size() > 64)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+} // namespace shareseek

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "fake_engine/loopback_server.h"
+
+#include <atomic>
+#include <string>
+
+// Public channels' preview pages on loopback, in their layout (our own bytes): every channel
+// has `pages` pages of `messagesPerPage` messages, newest page first, older ones by "before=";
+// each message holds three share links (one as a link showing its address with its code beside
+// it, one as plain text, one as a link with other words on it, its code in its address). A
+// channel named "nosuch" does not exist: it is moved to the channel's own page.
+namespace shareseek::fake {
+
+struct ChannelShape {
+    int pages = 2;
+    int messagesPerPage = 2;
+};
+
+// Message `number` (from 1, counting from the oldest) of `channel`: its three links and the
+// codes beside them.
+std::string fakeMessageLink(const std::string& channel, int number, int which);
+std::string fakeMessageCode(const std::string& channel, int number, int which);
+std::string fakeMessageTitle(const std::string& channel, int number);
+
+// The page of messages with ids in (firstId, lastId], announcing an older page when firstId > 0.
+std::string renderChannelPage(const std::string& channel, int firstId, int lastId);
+
+class FakeChannels {
+public:
+    explicit FakeChannels(ChannelShape shape = {});
+    std::string host() const { return server_.hostAndPort(); }
+    int requests() const { return requests_.load(); }
+
+private:
+    ChannelShape shape_;
+    std::atomic<int> requests_{0};
+    LoopbackServer server_;
+};
+
+} // namespace shareseek::fake
