@@ -29,8 +29,10 @@ std::optional<Route> routeFor(const Text& address, const std::optional<Text>& pr
     if (viaProxy)
         route.proxy = proxyAddress->bytes();
     const std::string path = percentEncodeForRequest(objectPathOf(address).view());
-    // A plain-http request through a proxy names the whole address; a tunnel the path alone.
-    route.requestTarget = viaProxy && !secure ? origin + path : path;
+    // A plain-http request through an HTTP proxy names the whole address; a tunnel (https,
+    // or any request through a SOCKS proxy) the path alone.
+    const bool socks = viaProxy && route.proxy.starts_with("socks");
+    route.requestTarget = viaProxy && !secure && !socks ? origin + path : path;
 
     const CurlUrl check(curl_url());
     if (host.empty() || port < 1 || port > 65535 || !check ||

@@ -7,6 +7,7 @@
 #include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
+#include "fake_engine/socks5_proxy.h"
 #include "files/whole_file.h"
 #include "search/export_file.h"
 #include "search/site_catalogue.h"
@@ -350,6 +351,30 @@ TEST(Cli, ChannelsGiveTheirMessagesLinksBesideTheSitesRows) {
     EXPECT_EQ(outcome["films"]["end"], "no_next_page");
     EXPECT_EQ(outcome["nosuch"]["end"], "unreadable_page");
     EXPECT_EQ(runCli({"--channel", "../etc", "电影"}).status, 2);
+}
+
+// Through a SOCKS5 proxy every request of the channel source goes through it: the channels'
+// host is a name only the proxy knows.
+TEST(Cli, ChannelsAreReadThroughASocksProxy) {
+    fake::FakeChannels channels({.pages = 2, .messagesPerPage = 1});
+    fake::Socks5Proxy proxy;
+    const std::string port = channels.host().substr(channels.host().find(':') + 1);
+    const CliRun run =
+        runCli({"--proxy", proxy.address(), "--channel-host", "channels.test:" + port, "-q", "-f",
+                "json", "--channel", "films", "电影"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(json::parse(run.out)["rows"].size(), 6u);
+    EXPECT_EQ(channels.requests(), 2);
+    ASSERT_FALSE(proxy.carried().empty());
+    for (const int carried : proxy.carried())
+        EXPECT_EQ(std::to_string(carried), port);
+
+    // A proxy that refuses is said for the channel, never a hang.
+    const CliRun refused =
+        runCli({"--proxy", "socks5h://127.0.0.1:9", "--channel-host", "channels.test:" + port, "-q",
+                "-f", "json", "--channel", "films", "电影"});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(json::parse(refused.out)["sites"][0]["end"], "network_failure");
 }
 
 // The verdict the fake services give on the share of a real address, by the command line's
