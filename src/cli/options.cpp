@@ -203,8 +203,8 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
                    "defaults to baidu); repeatable");
     app.add_option("--timeout", timeout, "seconds one page may take at most");
     app.add_option("--proxy", proxy,
-                   "fetch every request through this proxy (host:port), https ones too "
-                   "through a tunnel");
+                   "fetch every request through this proxy: host:port (HTTP; https through a "
+                   "tunnel) or socks5h://host:port (SOCKS5)");
     app.add_flag("--resolve", options.plan.resolve,
                  "resolve the engine's redirect address of each row whose page named no target, "
                  "one request at a time (each one a request to the engine)");
