@@ -72,22 +72,6 @@ Exit usageError(const std::string& what) {
             2};
 }
 
-// The names of a channels file: one a line, blank lines and "#" comments left out.
-std::vector<std::string> channelNamesIn(const std::string& file) {
-    std::vector<std::string> names;
-    std::size_t begin = 0;
-    while (begin <= file.size()) {
-        const std::size_t end = std::min(file.find('\n', begin), file.size());
-        std::string line = file.substr(begin, end - begin);
-        line.erase(0, line.find_first_not_of(" \t\r"));
-        line.erase(line.find_last_not_of(" \t\r") + 1);
-        if (!line.empty() && line.front() != '#')
-            names.push_back(line);
-        begin = end + 1;
-    }
-    return names;
-}
-
 // The engines and their hosts into `plan`; a usage error when one is wrong.
 std::optional<Exit> readEngineOptions(SearchPlan& plan, const std::vector<std::string>& names,
                                       const std::vector<std::string>& hosts) {
@@ -261,7 +245,7 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
         const std::optional<std::string> listed = readWholeFile(FilePath(channelsFile));
         if (!listed)
             return usageError("cannot read " + channelsFile);
-        for (std::string& name : channelNamesIn(*listed))
+        for (std::string& name : channelNamesOf(*listed))
             channels.push_back(std::move(name));
     }
     for (const std::string& name : channels)

@@ -1,12 +1,12 @@
 #include "cli/ordered_search.h"
 
+#include "search/channel_results.h"
 #include "search/hit_share.h"
 #include "search/results_page.h"
 #include "search/search_session.h"
 #include "search/site_catalogue.h"
 #include "search/site_pager.h"
 #include "search/verification_page.h"
-#include "sources/channel_page.h"
 #include "text/codepage.h"
 
 #include <condition_variable>
@@ -68,9 +68,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             SiteState& state = sites_[site];
-            pager.judge(state.outcome);
-            if (state.outcome.end == SiteEnd::unreadablePage && previewPage)
-                state.outcome.end = SiteEnd::noNextPage;
+            judgeChannel(pager, previewPage, state.outcome);
             end(state, elapsed);
         }
         changed_.notify_all();
@@ -250,53 +248,30 @@ void pageThroughSite(const SearchPlan& plan, std::size_t site, SearchState& stat
     }
 }
 
-// The rows of a channel's page: every share link of every message, titled by its message's
-// first line, with the code written beside it.
-std::vector<Hit> hitsOf(const ChannelPage& page) {
-    std::vector<Hit> hits;
-    for (const ChannelMessage& message : page.messages)
-        for (const MessageLink& link : message.links) {
-            if (!recogniseShareLink(link.address))
-                continue;
-            hits.push_back({.title = utf8ToText(message.title),
-                            .address = Text(link.address),
-                            .realAddress = Text(link.address),
-                            .snippet = utf8ToText(message.text),
-                            .pageTitle = message.title,
-                            .pageSnippet = message.text,
-                            .code = link.code,
-                            .time = message.time,
-                            .codeJudged = true});
-        }
-    return hits;
-}
-
 // A channel: its preview page with the keyword, then older pages while there are any.
 void pageThroughChannel(const SearchPlan& plan, std::size_t site, SearchState& state,
                         Clock::time_point start) {
-    const std::string& channel = plan.sites[site].channel;
-    const std::string keyword = textToUtf8(plan.keyword);
-    std::optional<std::string> before;
+    ChannelRequest request{.host = plan.channelHost,
+                           .channel = plan.sites[site].channel,
+                           .keyword = plan.keyword,
+                           .limits = plan.limits,
+                           .proxyAddress = plan.proxyAddress,
+                           .proxyEveryHop = true};
     SitePager pager(std::min(plan.maxPages, channelPageCap));
     bool previewPage = true;
     for (bool first = true;; first = false) {
         if (!first)
             state.acquireFetch(site);
-        FetchResult fetched =
-            fetchWithStatus(Text(channelPageAddress(plan.channelHost, channel, keyword, before)),
-                            plan.limits, plan.proxyAddress, true);
+        FetchResult fetched = fetchChannelBody(request);
         if (!first)
             state.releaseFetch();
-        const ChannelPage read = readChannelPage(fetched.body, fetched.status.finalAddress.view());
+        ChannelResults read = readChannelResults(std::move(fetched));
         previewPage = read.previewPage;
-        ResultsPage page{.hits = hitsOf(read),
-                         .nextPage = read.olderBefore.has_value(),
-                         .status = std::move(fetched.status)};
-        const bool given = pager.take(std::move(page));
+        const bool given = pager.take(std::move(read.page));
         state.deliver(site, given ? pager.last().hits : std::vector<Hit>());
         if (!pager.goesOn())
             break;
-        before = read.olderBefore;
+        request.before = read.olderBefore;
     }
     state.finishChannel(site, pager, previewPage, since(start));
 }

@@ -56,9 +56,6 @@ struct SearchPlan {
     std::string channelHost = "t.me";
 };
 
-// Older pages of a channel read at most.
-inline constexpr int channelPageCap = 10;
-
 struct Row {
     int number = 0;
     Text site; // the site's caption

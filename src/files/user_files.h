@@ -27,6 +27,9 @@ struct UserFiles {
         : hostList(std::move(list)), exportFolder(std::move(exports)),
           hostListBeside(std::move(beside)) {}
 
+    // The user's channel list ("_channels_.txt"), beside the host list.
+    FilePath channelList() const { return hostList.parent_path() / "_channels_.txt"; }
+
     FilePath hostList;     // "_url_.txt"
     FilePath exportFolder; // where "<keyword>_导出.txt" is written
     FilePath settingsFile; // the window's own settings ("shareseek.ini")

@@ -23,6 +23,21 @@ void startDetachedThread(std::function<void()> work) {
     std::thread(std::move(work)).detach();
 }
 
+void SearchDispatch::startChannelWorker(const std::string& channel, SiteOutcome site) {
+    const OutcomeSlot slot{outcomes_, outcomes_->add(site)};
+    ++session_->runningWorkers;
+    try {
+        startThread_(
+            [session = session_, channel, slot] { runChannelWorker(session, channel, slot); });
+    } catch (const std::exception& error) {
+        --session_->runningWorkers;
+        site.end = SiteEnd::aborted;
+        site.reason = literal(u8"无法启动搜索线程（") + utf8ToText(error.what()) + literal(u8"）");
+        slot.write(site);
+        endSteps(*session_->controls);
+    }
+}
+
 void SearchDispatch::startWorker(const Text& parameter, SiteOutcome site) {
     const OutcomeSlot slot{outcomes_, outcomes_->add(site)};
     ++session_->runningWorkers;
@@ -61,13 +76,26 @@ void SearchDispatch::startSearch() {
             parameter,
             {.siteIndex = site, .caption = literal(entry.caption), .host = Text(entry.shareHost)});
     }
-    if (!controls.ticked(选择框1))
-        return;
-    const TextList hosts = separate(session_->extraHosts, Text(";"));
-    for (std::size_t j = 0; j < hosts.size(); ++j) {
-        const int site = firstExtraSiteIndex + static_cast<int>(j);
-        startWorker(buildWorkerParameter(site, hosts[j]),
-                    {.siteIndex = site, .caption = hosts[j], .host = hosts[j]});
+    int nextIndex = firstExtraSiteIndex;
+    if (controls.ticked(选择框1)) {
+        const TextList hosts = separate(session_->extraHosts, Text(";"));
+        for (std::size_t j = 0; j < hosts.size(); ++j) {
+            const int site = nextIndex++;
+            startWorker(buildWorkerParameter(site, hosts[j]),
+                        {.siteIndex = site, .caption = hosts[j], .host = hosts[j]});
+        }
+    }
+    // The channels, when their source is on, after every site; started alone, they take the
+    // steps a site's start takes.
+    const std::vector<std::string> channels = session_->searchedChannels();
+    if (!channels.empty() && outcomes_->snapshot().empty()) {
+        session_->rowCounter = 0;
+        controls.setEnabled(编辑框2, false);
+        controls.setVisible(超级按钮1, false);
+    }
+    for (const std::string& channel : channels) {
+        const Text name = utf8ToText(channel);
+        startChannelWorker(channel, {.siteIndex = nextIndex++, .caption = name, .host = name});
     }
 }
 

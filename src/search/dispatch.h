@@ -29,6 +29,7 @@ public:
 
 private:
     void startWorker(const Text& parameter, SiteOutcome site);
+    void startChannelWorker(const std::string& channel, SiteOutcome site);
 
     std::shared_ptr<SearchSession> session_;
     // The outcome table of the search being started.

@@ -13,10 +13,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace shareseek {
 
@@ -30,6 +31,8 @@ struct SearchEnvironment {
     EngineOrder engines;
     // Where other engines are asked than at their own hosts, by name (tests, the demo).
     std::map<std::string, std::string> engineHosts;
+    // Where channels' preview pages are asked.
+    std::string channelHost = "t.me";
 };
 
 // The state all searches share for the whole run. Workers hold it by shared pointer, so it
@@ -74,9 +77,20 @@ struct SearchSession {
         engineOrder_ = std::move(order);
     }
 
+    // The channels each search reads besides its sites; none while the channel source is off.
+    std::vector<std::string> searchedChannels() const {
+        std::lock_guard lock(outcomesMutex_);
+        return channels_;
+    }
+    void setSearchedChannels(std::vector<std::string> channels) {
+        std::lock_guard lock(outcomesMutex_);
+        channels_ = std::move(channels);
+    }
+
 private:
     mutable std::mutex outcomesMutex_;
     EngineOrder engineOrder_;
+    std::vector<std::string> channels_;
     std::shared_ptr<OutcomeTable> outcomes_ = std::make_shared<OutcomeTable>();
 };
 

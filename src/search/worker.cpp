@@ -1,5 +1,6 @@
 #include "search/worker.h"
 
+#include "search/channel_results.h"
 #include "search/hit_share.h"
 #include "search/results_page.h"
 #include "search/row_count.h"
@@ -121,6 +122,44 @@ void searchSite(SearchSession& session, const Text& parameter, const OutcomeSlot
     endSteps(*session.controls);
 }
 
+ChannelResults fetchChannel(SearchSession& session, const std::string& channel,
+                            const std::optional<std::string>& before) {
+    return readChannelResults(fetchChannelBody({.host = session.environment.channelHost,
+                                                .channel = channel,
+                                                .keyword = session.controls->text(编辑框1),
+                                                .before = before,
+                                                .limits = session.environment.limits}));
+}
+
+// A channel as a site: its newest page without the lock; then, holding it, its rows, every
+// older page and the end steps.
+void searchChannel(SearchSession& session, const std::string& channel, const OutcomeSlot& slot,
+                   SiteOutcome& outcome) {
+    const Clock::time_point start = Clock::now();
+    SitePager pager(channelPageCap);
+    ChannelResults read = fetchChannel(session, channel, std::nullopt);
+    const std::lock_guard lock(session.resultLock);
+    for (;;) {
+        const std::optional<std::string> older = read.olderBefore;
+        const bool previewPage = read.previewPage;
+        if (pager.take(std::move(read.page))) {
+            appendHits(session, pager.last().hits);
+            outcome.rows += static_cast<int>(pager.last().hits.size());
+        }
+        outcome.pages = pager.pages();
+        outcome.elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        slot.write(outcome);
+        if (!pager.goesOn()) {
+            judgeChannel(pager, previewPage, outcome);
+            break;
+        }
+        read = fetchChannel(session, channel, older);
+    }
+    slot.write(outcome);
+    endSteps(*session.controls);
+}
+
 // The end steps of a worker that met an error, so that the filter is usable again.
 void endAfterError(SearchSession& session) noexcept {
     try {
@@ -147,13 +186,17 @@ void endSteps(Controls& controls) {
     controls.setVisible(超级按钮1, true);
 }
 
-// A worker thread owns no windows and has no window messages of its own, so it has nothing
-// to yield to between rows.
-void runSearchWorker(std::shared_ptr<SearchSession> session, Text parameter, OutcomeSlot slot) {
+namespace {
+
+// Runs `search` as a worker: an error inside ends it alone, said in its outcome, and its end
+// steps still run.
+template <class Search>
+void runWorker(const std::shared_ptr<SearchSession>& session, const OutcomeSlot& slot,
+               Search search) {
     const RunningWorker running(*session);
     SiteOutcome outcome = slot.table ? slot.table->at(slot.entry) : SiteOutcome{};
     try {
-        searchSite(*session, parameter, slot, outcome);
+        search(outcome);
     } catch (const std::exception& error) {
         outcome.end = SiteEnd::aborted;
         outcome.reason = utf8ToText(error.what());
@@ -165,6 +208,21 @@ void runSearchWorker(std::shared_ptr<SearchSession> session, Text parameter, Out
         slot.write(outcome);
         endAfterError(*session);
     }
+}
+
+} // namespace
+
+// A worker thread owns no windows and has no window messages of its own, so it has nothing
+// to yield to between rows.
+void runSearchWorker(std::shared_ptr<SearchSession> session, Text parameter, OutcomeSlot slot) {
+    runWorker(session, slot,
+              [&](SiteOutcome& outcome) { searchSite(*session, parameter, slot, outcome); });
+}
+
+void runChannelWorker(std::shared_ptr<SearchSession> session, std::string channel,
+                      OutcomeSlot slot) {
+    runWorker(session, slot,
+              [&](SiteOutcome& outcome) { searchChannel(*session, channel, slot, outcome); });
 }
 
 } // namespace shareseek

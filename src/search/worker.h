@@ -16,6 +16,12 @@ namespace shareseek {
 void runSearchWorker(std::shared_ptr<SearchSession> session, Text parameter,
                      OutcomeSlot outcome = {});
 
+// Reads a public channel's preview pages for the keyword of the keyword box, newest first, and
+// appends every share link of every message as a row, as a site's worker does (the same
+// numbering, lock, outcome and end steps).
+void runChannelWorker(std::shared_ptr<SearchSession> session, std::string channel,
+                      OutcomeSlot outcome = {});
+
 // A site's end steps: the row count once more, the filter box enabled, the filter shown.
 void endSteps(Controls& controls);
 

@@ -219,6 +219,23 @@ ChannelPage readChannelPage(std::string_view body, std::string_view finalAddress
     return read;
 }
 
+std::vector<std::string> channelNamesOf(std::string_view text) {
+    std::vector<std::string> names;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        std::string line(text.substr(begin, end - begin));
+        begin = end + 1;
+        line.erase(0, line.find_first_not_of(" \t\r"));
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (line.starts_with('@')) // written as people mention channels
+            line.erase(0, 1);
+        if (isChannelName(line) && std::find(names.begin(), names.end(), line) == names.end())
+            names.push_back(line);
+    }
+    return names;
+}
+
 bool isChannelName(std::string_view name) {
     if (name.size() < 3 || name.size() > 64)
         return false;

@@ -41,4 +41,8 @@ ChannelPage readChannelPage(std::string_view body, std::string_view finalAddress
 // Whether `name` can be a channel's name (letters, digits and "_", 3 to 64 of them).
 bool isChannelName(std::string_view name);
 
+// The names of a channel list: one a line ("@name" too), blank lines, "#" comments and names
+// that are no channel's left out, each name once.
+std::vector<std::string> channelNamesOf(std::string_view text);
+
 } // namespace shareseek

@@ -192,7 +192,7 @@ void MainWindowTest::theSelectionIsDrawnOnlyWithTheFocus() {
 
 void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
     const QList<QAction*> top = window->menuBar()->actions();
-    QCOMPARE(top.size(), 4);
+    QCOMPARE(top.size(), 5);
     QCOMPARE(top[1]->text(), qs(u8"搜索状态"));
     QCOMPARE(top[1]->menu(), nullptr);
     QCOMPARE(top[0]->text(), qs(u8"更新版本"));
@@ -217,8 +217,11 @@ void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
                           qs(u8"要求验证时改用其他引擎")}));
     QVERIFY(window->engineAction("baidu")->isChecked());
     QVERIFY(!window->fallBackAction()->isChecked());
-    QCOMPARE(top[3]->text(), qs(u8"链接检查"));
-    QCOMPARE(texts(top[3]->menu()), (QStringList{qs(u8"检查链接"), qs(u8"检查全部链接"), QString(),
+    QCOMPARE(top[3]->text(), qs(u8"频道"));
+    QCOMPARE(texts(top[3]->menu()), (QStringList{qs(u8"搜索频道"), qs(u8"编辑频道…")}));
+    QVERIFY(!window->searchChannelsAction()->isChecked());
+    QCOMPARE(top[4]->text(), qs(u8"链接检查"));
+    QCOMPARE(texts(top[4]->menu()), (QStringList{qs(u8"检查链接"), qs(u8"检查全部链接"), QString(),
                                                  qs(u8"自动检查链接"), qs(u8"只看有效链接")}));
     QVERIFY(window->automaticChecksAction()->isChecked());
     QVERIFY(!window->aliveOnlyAction()->isChecked());

@@ -1,4 +1,5 @@
 #include "checks/verdict_text.h"
+#include "fake_engine/fake_channels.h"
 #include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
@@ -34,6 +35,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -636,6 +638,60 @@ void WindowSearchTest::aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder() {
     const EngineOrder order = again.session()->engineOrder();
     QCOMPARE(order.engines.size(), engineProfiles().size());
     QCOMPARE(order.engines.front().name(), std::string_view("sogou"));
+    std::filesystem::remove_all(folder);
+}
+
+// With the channel source on, a search reads the user's channels beside its sites through the
+// window's own workers: every share link of every message is a row in the one list, numbered
+// with the sites' rows, its code beside it; each channel has its outcome like a site.
+void WindowSearchTest::channelsRowsArriveBesideTheSitesRows() {
+    fake::FakeSearchEngine engine({.hitsPerPage = 3});
+    fake::FakeChannels channels({.pages = 2, .messagesPerPage = 2});
+    const FilePath folder =
+        std::filesystem::temp_directory_path() /
+        std::string("shareseek-window-channels-").append(std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream list(folder / "_channels_.txt", std::ios::binary);
+        list << "films\n@shows\n# a comment\nno/such\n";
+    }
+    testing::FakeDesktop desktop;
+    Shell shell(SearchEnvironment{.searchHost = engine.host(), .channelHost = channels.host()},
+                desktop, UserFiles(folder), "forum.example");
+    fillCheckBoxTable(*shell.session());
+    QVERIFY2(shell.session()->searchedChannels().empty(), "off by default");
+    shell.window().searchChannelsAction()->trigger();
+    QCOMPARE(shell.session()->searchedChannels(), (std::vector<std::string>{"films", "shows"}));
+
+    Controls& controls = *shell.session()->controls;
+    controls.setText(control::编辑框1, literal(u8"电影"));
+    controls.setTicked(siteCatalogue()[0].checkBox, true);
+    controls.setTicked(siteCatalogue()[4].checkBox, true);
+    shell.dispatch().startSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(shell), 20000);
+    ResultModel* rows = shell.window().model(control::超级列表框1);
+    QCOMPARE(rows->rows(), 3 + 3 + 12 + 12);
+    std::set<QString> numbers;
+    int channelRows = 0;
+    for (int row = 0; row < rows->rows(); ++row) {
+        numbers.insert(rows->cell(row, column::序号));
+        const QString address = rows->cell(row, column::地址);
+        if (!address.contains(QStringLiteral("baidu.com/link")) &&
+            !address.contains(QStringLiteral("/link?url="))) {
+            ++channelRows;
+            QVERIFY(rows->cell(row, column::名称).startsWith(qs(u8"电影 ")));
+            QVERIFY(!rows->cell(row, column::网盘).isEmpty());
+        }
+    }
+    QCOMPARE(numbers.size(), static_cast<std::size_t>(rows->rows()));
+    QCOMPARE(channelRows, 24);
+    const auto outcomes = shell.session()->outcomes()->snapshot();
+    QCOMPARE(outcomes.size(), 4u);
+    QCOMPARE(outcomes[2].caption, Text("films"));
+    QCOMPARE(outcomes[2].pages, 2);
+    QCOMPARE(outcomes[2].rows, 12);
+    QCOMPARE(outcomes[2].end, SiteEnd::noNextPage);
     std::filesystem::remove_all(folder);
 }
 

@@ -28,4 +28,5 @@ private slots:
     void aRowsRedirectAddressIsResolvedWhenItsLinkIsCopied();
     void rowsWithAShareShowWhetherItIsStillThere();
     void aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder();
+    void channelsRowsArriveBesideTheSitesRows();
 };

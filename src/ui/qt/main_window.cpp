@@ -231,6 +231,10 @@ void MainWindow::buildMenus() {
     engines_->addSeparator();
     fallBack_ = engines_->addAction(qs(u8"要求验证时改用其他引擎"));
     fallBack_->setCheckable(true);
+    QMenu* channels = menuBar()->addMenu(qs(u8"频道"));
+    searchChannels_ = channels->addAction(qs(u8"搜索频道"));
+    searchChannels_->setCheckable(true);
+    editChannels_ = channels->addAction(qs(u8"编辑频道…"));
     QMenu* checks = menuBar()->addMenu(qs(u8"链接检查"));
     checkLink_ = checks->addAction(qs(u8"检查链接"));
     checkAllLinks_ = checks->addAction(qs(u8"检查全部链接"));

@@ -63,6 +63,9 @@ public:
     QMenu* enginesMenu() const { return engines_; }
     QAction* engineAction(std::string_view name) const;
     QAction* fallBackAction() const { return fallBack_; }
+    // "频道": 搜索频道 (checkable) and 编辑频道….
+    QAction* searchChannelsAction() const { return searchChannels_; }
+    QAction* editChannelsAction() const { return editChannels_; }
     // "搜索状态" on the menu bar.
     QAction* searchStatusAction() const { return searchStatus_; }
 
@@ -114,6 +117,8 @@ private:
     QMenu* engines_ = nullptr;
     std::map<std::string, QAction*, std::less<>> engineActions_;
     QAction* fallBack_ = nullptr;
+    QAction* searchChannels_ = nullptr;
+    QAction* editChannels_ = nullptr;
 };
 
 // The window caption, with the forum host.

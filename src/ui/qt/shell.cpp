@@ -1,8 +1,13 @@
 #include "ui/qt/shell.h"
 
+#include "files/run_directory.h"
+#include "files/whole_file.h"
+#include "text/codepage.h"
 #include "search/verification_page.h"
+#include "ui/channel_list.h"
 #include "ui/engine_choice.h"
 #include "ui/qt/alive_only.h"
+#include "ui/qt/channels_dialog.h"
 #include "ui/qt/extra_sites_dialog.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_controls.h"
@@ -30,7 +35,7 @@ using namespace control;
 
 Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles files,
              std::string forumHost, CheckSetup checks)
-    : window_(std::make_unique<MainWindow>(mainWindowCaption(forumHost))),
+    : desktop_(desktop), window_(std::make_unique<MainWindow>(mainWindowCaption(forumHost))),
       controls_(std::make_shared<QtControls>(window_.get())),
       session_(std::make_shared<SearchSession>(controls_, std::move(environment))),
       opener_(std::make_unique<QtExtraSitesOpener>(window_.get())), dispatch_(session_, desktop),
@@ -44,6 +49,7 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
     wire();
     setUpChecks(checks, files);
     setUpEngines(files);
+    setUpChannels(files);
 }
 
 Shell::~Shell() {
@@ -100,6 +106,40 @@ void Shell::setUpEngines(const UserFiles& files) {
     };
     for (QAction* item : w->enginesMenu()->actions())
         QObject::connect(item, &QAction::triggered, w, choose);
+}
+
+void Shell::setUpChannels(const UserFiles& files) {
+    MainWindow* w = window_.get();
+    channelFile_ = files.channelList();
+    channels_ = readChannelList(channelFile_);
+    const QString file = QString::fromStdString(files.settingsFile.string());
+    const QString key = QStringLiteral("channels/search");
+    w->searchChannelsAction()->setChecked(
+        QSettings(file, QSettings::IniFormat).value(key, false).toBool());
+    applyChannels();
+    QObject::connect(w->searchChannelsAction(), &QAction::toggled, w, [this, file, key](bool on) {
+        QSettings(file, QSettings::IniFormat).setValue(key, on);
+        applyChannels();
+    });
+    QObject::connect(w->editChannelsAction(), &QAction::triggered, w, [this] { editChannels(); });
+}
+
+void Shell::applyChannels() {
+    session_->setSearchedChannels(
+        window_->searchChannelsAction()->isChecked() ? channels_ : std::vector<std::string>());
+}
+
+bool Shell::editChannels() {
+    ChannelsDialog dialog(channels_, window_.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    channels_ = dialog.channels();
+    std::error_code ignored;
+    std::filesystem::create_directories(channelFile_.parent_path(), ignored);
+    if (!writeWholeFile(channelFile_, channelListText(channels_)))
+        desktop_.showMessage(literal(u8"保存失败！无法写入文件：") + pathForMessage(channelFile_));
+    applyChannels();
+    return true;
 }
 
 void Shell::setUpChecks(const CheckSetup& setup, const UserFiles& files) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace shareseek {
 
@@ -45,6 +46,9 @@ public:
     // Nothing while checks are off.
     RowChecks* rowChecks() { return rowChecks_.get(); }
 
+    // Opens the channels window; true when the user confirmed a list.
+    bool editChannels();
+
     // How often the window looks for new rows to check.
     static constexpr int checkLookMs = 250;
 
@@ -53,7 +57,15 @@ private:
     void setUpChecks(const CheckSetup& setup, const UserFiles& files);
     // The engine menu, as the settings file left it.
     void setUpEngines(const UserFiles& files);
+    // The channel menu: the source on or off (kept in the settings file), the list's window.
+    void setUpChannels(const UserFiles& files);
+    // What each search reads of the channels, as the menu says.
+    void applyChannels();
 
+    std::vector<std::string> channels_;
+    FilePath channelFile_;
+
+    DesktopServices& desktop_;
     std::unique_ptr<MainWindow> window_;
     std::shared_ptr<QtControls> controls_;
     std::shared_ptr<SearchSession> session_;
