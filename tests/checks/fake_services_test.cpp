@@ -126,9 +126,9 @@ TEST(FakeServices, EveryServiceGivesEachAnswerItsVerdict) {
 // drop forgets the links still waiting.
 TEST(CheckQueue, EachServiceAtItsOwnPaceAndADropForgetsTheRest) {
     fake::FakeShareServices services;
-    auto checker =
-        std::make_shared<LinkChecker>(nullptr, CheckPace{.inFlight = 2, .gap = 0ms},
-                                      HttpLimits{.connectTimeout = 2000ms}, services.origins());
+    auto checker = std::make_shared<LinkChecker>(
+        nullptr, CheckPace{.inFlight = 2, .gap = 0ms},
+        HttpLimits{.connectTimeout = 2000ms, .totalTimeout = 6s}, services.origins());
     CheckQueue queue(checker, 2);
     std::mutex mutex;
     std::condition_variable changed;
@@ -140,24 +140,25 @@ TEST(CheckQueue, EachServiceAtItsOwnPaceAndADropForgetsTheRest) {
             changed.notify_all();
         };
     };
-    // Two slow baidu links take both of its places for 3 seconds; aliyun's answer meanwhile.
-    queue.check(*recogniseShareLink(linkOf(ShareKind::baidu, "Slow00001")), record("slow1"));
-    queue.check(*recogniseShareLink(linkOf(ShareKind::baidu, "Slow00002")), record("slow2"));
+    // Two endless baidu answers hold both of its places until the exchange's bound of 6 seconds
+    // ends them; aliyun's answer comes meanwhile.
+    queue.check(*recogniseShareLink(linkOf(ShareKind::baidu, "Endless01")), record("slow1"));
+    queue.check(*recogniseShareLink(linkOf(ShareKind::baidu, "Endless02")), record("slow2"));
     queue.check(*recogniseShareLink(linkOf(ShareKind::baidu, "Fk000001")), record("waiting"));
     queue.check(*recogniseShareLink(linkOf(ShareKind::aliyun, "Fk000001")), record("aliyun"));
     {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, 2s, [&] { return !done.empty(); }));
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return !done.empty(); }));
         EXPECT_EQ(done, std::vector<std::string>{"aliyun"});
     }
     EXPECT_EQ(queue.pending(), 3);
     queue.dropWaiting();
     EXPECT_EQ(queue.pending(), 0);
-    // A link asked after the drop waits for the slow ones' places: once it is answered, they
+    // A link asked after the drop waits for the endless ones' places: once it is answered, they
     // have ended, and nothing of what was dropped was handed out or even asked.
     queue.check(*recogniseShareLink(linkOf(ShareKind::baidu, "Fk000005")), record("after"));
     std::unique_lock lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return done.size() == 2; }));
+    ASSERT_TRUE(changed.wait_for(lock, 20s, [&] { return done.size() == 2; }));
     EXPECT_EQ(done, (std::vector<std::string>{"aliyun", "after"}));
     EXPECT_EQ(services.requests(), 4);
 }
