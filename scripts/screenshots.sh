@@ -66,4 +66,31 @@ for run in $(seq 1 "${RUNS:-1}"); do
     kill "$demo" 2>/dev/null || true
     wait "$demo" 2>/dev/null || true
 done
+# The channel source on from the start, as a settings file may say: a search of 百度网盘 and
+# the demo's channels, the channels' rows after the site's; then the 频道 window.
+settings=build/tools/demo/shareseek.ini
+saved=$(cat "$settings" 2>/dev/null || true)
+printf '[channels]\nsearch=true\n' >"$settings"
+build/tools/demo/shareseek-demo &
+demo=$!
+window=$(xdotool search --sync --onlyvisible --name 'V10.19' | head -1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y menu=$((HEIGHT - 512))
+click 250 15 && xdotool type --delay 20 'movie'
+click 41 68     # 百度网盘
+click 470 15    # 给我搜
+sleep 8
+click 300 260   # a row of the list
+xdotool key End
+sleep 0.5
+import -window root -crop "${WIDTH}x${HEIGHT}+${wx}+${wy}" "$out/channel-rows.png"
+xdotool mousemove $((wx + 208)) $((wy + menu / 2)) click 1   # 频道
+sleep 0.5
+xdotool mousemove $((wx + 240)) $((wy + menu + 36)) click 1  # 编辑频道…
+sleep 1
+import -window root "$out/channels.png"
+xdotool key Escape
+kill "$demo" 2>/dev/null || true
+wait "$demo" 2>/dev/null || true
+printf '%s\n' "$saved" >"$settings"
 echo "screenshots in $out/"

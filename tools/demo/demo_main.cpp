@@ -1,6 +1,7 @@
 // The program as it is, with its search host and forum host pointed at servers of its own on
 // loopback, so that searches, paging, filtering, export and link checks can be seen without
 // internet.
+#include "fake_engine/fake_channels.h"
 #include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
@@ -49,10 +50,13 @@ int main(int argc, char** argv) {
             profile, fake::ProfilePages{.pages = 2, .hitsPerPage = 10}));
         engineHosts[std::string(profile.name)] = engines.back()->host();
     }
+    // Public channels' preview pages, for 频道 → 搜索频道.
+    const fake::FakeChannels channels({.pages = 2, .messagesPerPage = 3});
     const int exitCode = runProgram(argc, argv,
                                     {.searchHost = engine.host(),
                                      .forumHost = forum.hostAndPort(),
                                      .checkOrigins = shares.origins(),
-                                     .engineHosts = engineHosts});
+                                     .engineHosts = engineHosts,
+                                     .channelHost = channels.host()});
     endProcess(exitCode);
 }

@@ -33,10 +33,11 @@ int runProgram(int& argc, char** argv, const ProgramOptions& options) {
     QtSkinLibrary skins;
     // Portable where the program's folder takes files; else the user's own folders.
     const UserFiles files = userFilesOfThisRun(runDirectory);
-    Shell shell(
-        SearchEnvironment{.searchHost = options.searchHost, .engineHosts = options.engineHosts},
-        desktop, files, options.forumHost,
-        CheckSetup{.enabled = true, .origins = options.checkOrigins});
+    Shell shell(SearchEnvironment{.searchHost = options.searchHost,
+                                  .engineHosts = options.engineHosts,
+                                  .channelHost = options.channelHost},
+                desktop, files, options.forumHost,
+                CheckSetup{.enabled = true, .origins = options.checkOrigins});
     Startup startup(shell.session(), desktop, skins, options.forumHost, files);
     if (!startup.run())
         return 0; // off to the download page; the window is never shown
