@@ -38,6 +38,7 @@ TEST(UserFiles, PortableKeepsEverythingBesideTheProgram) {
     EXPECT_EQ(files.exportFolder, FilePath("/opt/ss"));
     EXPECT_EQ(files.settingsFile, FilePath("/opt/ss/shareseek.ini"));
     EXPECT_EQ(files.verdictFile(), FilePath("/opt/ss/shareseek-checks.sqlite"));
+    EXPECT_EQ(files.channelList(), FilePath("/opt/ss/_channels_.txt"));
     EXPECT_FALSE(files.hostListBeside.has_value());
 }
 
@@ -100,6 +101,7 @@ TEST(UserFiles, AnInstalledProgramUsesTheUsersFolders) {
         EXPECT_EQ(files.exportFolder, FilePath(c.exportFolder));
         EXPECT_EQ(files.settingsFile, FilePath(c.settingsFile));
         EXPECT_EQ(files.cacheFolder, FilePath(c.cacheFolder));
+        EXPECT_EQ(files.channelList(), FilePath(c.hostList).parent_path() / "_channels_.txt");
         EXPECT_EQ(files.hostListBeside, FilePath("/usr/bin/_url_.txt"));
     }
 }
