@@ -97,6 +97,10 @@ CheckAnswer LinkChecker::exchange(const CheckRequest& request) {
                                   .method = request.post ? 1 : 0,
                                   .extraHeaders = Text(request.headers),
                                   .bodyBytes = request.body};
+    if (pace_.proxy) {
+        parameters.proxyAddress = Text(*pace_.proxy);
+        parameters.proxyEveryHop = true;
+    }
     const Bytes body = performExchange(parameters, limits_);
     const ExchangeStatus& status = parameters.status;
     CheckAnswer answer{

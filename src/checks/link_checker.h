@@ -22,6 +22,8 @@ struct CheckPace {
     int inFlight = 2; // per service
     std::chrono::milliseconds gap{300};
     std::chrono::milliseconds pauseAfterRefusal{std::chrono::minutes(5)};
+    // Every request through this proxy ("host:port" or "socks5h://host:port"), when set.
+    std::optional<std::string> proxy;
 };
 
 class LinkChecker {

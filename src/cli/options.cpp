@@ -280,8 +280,10 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
             std::min(options.plan.limits.connectTimeout,
                      std::chrono::milliseconds(static_cast<long long>(timeout * 1000)));
     }
-    if (!proxy.empty())
+    if (!proxy.empty()) {
         options.plan.proxyAddress = Text(proxy);
+        options.checks.pace.proxy = proxy;
+    }
     if (resolveGap < 0)
         return usageError("--resolve-gap must not be negative");
     options.plan.resolvePace.gap = std::chrono::milliseconds(resolveGap);

@@ -369,6 +369,32 @@ TEST(Cli, ChannelsAreReadThroughASocksProxy) {
     for (const int carried : proxy.carried())
         EXPECT_EQ(std::to_string(carried), port);
 
+    // The link checks go through it too: the services' host is a name only the proxy knows.
+    fake::FakeShareServices services;
+    std::vector<std::string> checked{"--proxy",
+                                     proxy.address(),
+                                     "--channel-host",
+                                     "channels.test:" + port,
+                                     "-q",
+                                     "-f",
+                                     "json",
+                                     "--channel",
+                                     "films",
+                                     "--check",
+                                     "--cache",
+                                     "none"};
+    for (const auto& [kind, origin] : services.origins()) {
+        std::string viaName = origin;
+        viaName.replace(viaName.find("127.0.0.1"), 9, "shares.test");
+        checked.insert(checked.end(),
+                       {"--check-origin", std::string(shareService(kind).name) + "=" + viaName});
+    }
+    checked.push_back("电影");
+    const CliRun checks = runCli(checked);
+    ASSERT_EQ(checks.status, 0) << checks.err;
+    for (const json& row : json::parse(checks.out)["rows"])
+        EXPECT_NE(row["status"], "unknown") << row.dump();
+
     // A proxy that refuses is said for the channel, never a hang.
     const CliRun refused =
         runCli({"--proxy", "socks5h://127.0.0.1:9", "--channel-host", "channels.test:" + port, "-q",
