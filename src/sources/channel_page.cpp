@@ -163,14 +163,17 @@ ChannelMessage readMessage(const HtmlDocument& page, HtmlDocument::Node message)
     // Links in the text; then hrefs whose address the text does not show (a link with other
     // words on it), placed where their words stand.
     std::vector<PlacedLink> placed;
+    const auto placedAlready = [&](const std::string& address) {
+        return std::any_of(placed.begin(), placed.end(),
+                           [&](const PlacedLink& l) { return l.address == address; });
+    };
     for (const auto& [begin, end] : plainAddresses(read.text))
-        placed.push_back({begin, end, read.text.substr(begin, end - begin)});
+        if (std::string address = read.text.substr(begin, end - begin); !placedAlready(address))
+            placed.push_back({begin, end, std::move(address)});
     for (const HtmlDocument::Node link :
          page.select(".//a[@href]", page.first(textXPath, message))) {
         const std::string href = HtmlDocument::attribute(link, "href");
-        const bool known = std::any_of(placed.begin(), placed.end(),
-                                       [&](const PlacedLink& l) { return l.address == href; });
-        if (known || !(href.starts_with("http://") || href.starts_with("https://")))
+        if (placedAlready(href) || !(href.starts_with("http://") || href.starts_with("https://")))
             continue;
         const std::string words = HtmlDocument::text(link);
         const std::size_t at = words.empty() ? std::string::npos : read.text.find(words);

@@ -47,6 +47,10 @@ TEST(ChannelPage, ReadsEveryLinkOfAMessageWithTheCodeBesideIt) {
          "<br>   片名 \t  A   <br><br>https://pan.quark.cn/s/q1",
          "片名 A",
          {{"https://pan.quark.cn/s/q1", ""}}},
+        {"the same link twice is one link",
+         "再发 https://pan.quark.cn/s/q2 提取码：ab12<br>https://pan.quark.cn/s/q2",
+         "再发 https://pan.quark.cn/s/q2 提取码：ab12",
+         {{"https://pan.quark.cn/s/q2", "ab12"}}},
         {"no link at all", "只是文字", "只是文字", {}},
     };
     for (const auto& c : cases) {
