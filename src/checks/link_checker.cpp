@@ -88,17 +88,24 @@ CheckVerdict LinkChecker::ask(const ShareLink& share) {
     return {Verdict::unknown, "无法识别的回答"};
 }
 
+void LinkChecker::setProxy(std::optional<std::string> proxy) {
+    std::lock_guard lock(mutex_);
+    pace_.proxy = std::move(proxy);
+}
+
 CheckAnswer LinkChecker::exchange(const CheckRequest& request) {
+    std::optional<std::string> proxy;
     {
         std::lock_guard lock(mutex_);
         ++requests_;
+        proxy = pace_.proxy;
     }
     ExchangeParameters parameters{.address = Text(request.address),
                                   .method = request.post ? 1 : 0,
                                   .extraHeaders = Text(request.headers),
                                   .bodyBytes = request.body};
-    if (pace_.proxy) {
-        parameters.proxyAddress = Text(*pace_.proxy);
+    if (proxy) {
+        parameters.proxyAddress = Text(*proxy);
         parameters.proxyEveryHop = true;
     }
     const Bytes body = performExchange(parameters, limits_);

@@ -35,6 +35,8 @@ public:
 
     // Requests sent so far.
     int requests() const;
+    // Every request from now on through `proxy` (none: directly).
+    void setProxy(std::optional<std::string> proxy);
 
 private:
     struct Service {

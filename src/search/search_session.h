@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,22 @@ struct SearchSession {
         channels_ = std::move(channels);
     }
 
+    // The proxy the user set for channel pages and link checks ("host:port" or
+    // "socks5h://host:port"); none: asked directly.
+    std::optional<std::string> proxy() const {
+        std::lock_guard lock(outcomesMutex_);
+        return proxy_;
+    }
+    void setProxy(std::optional<std::string> proxy) {
+        std::lock_guard lock(outcomesMutex_);
+        proxy_ = std::move(proxy);
+    }
+
 private:
     mutable std::mutex outcomesMutex_;
     EngineOrder engineOrder_;
     std::vector<std::string> channels_;
+    std::optional<std::string> proxy_;
     std::shared_ptr<OutcomeTable> outcomes_ = std::make_shared<OutcomeTable>();
 };
 

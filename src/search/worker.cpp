@@ -124,11 +124,15 @@ void searchSite(SearchSession& session, const Text& parameter, const OutcomeSlot
 
 ChannelResults fetchChannel(SearchSession& session, const std::string& channel,
                             const std::optional<std::string>& before) {
-    return readChannelResults(fetchChannelBody({.host = session.environment.channelHost,
-                                                .channel = channel,
-                                                .keyword = session.controls->text(编辑框1),
-                                                .before = before,
-                                                .limits = session.environment.limits}));
+    const std::optional<std::string> proxy = session.proxy();
+    return readChannelResults(
+        fetchChannelBody({.host = session.environment.channelHost,
+                          .channel = channel,
+                          .keyword = session.controls->text(编辑框1),
+                          .before = before,
+                          .limits = session.environment.limits,
+                          .proxyAddress = proxy ? std::optional(Text(*proxy)) : std::nullopt,
+                          .proxyEveryHop = true}));
 }
 
 // A channel as a site: its newest page without the lock; then, holding it, its rows, every

@@ -1,3 +1,4 @@
+#include "ui/proxy_setting.h"
 #include "ui/row_checks.h"
 
 #include "support/fake_controls.h"
@@ -122,6 +123,28 @@ TEST_F(RowChecksTest, OnDemandReachesTheFilteredRowAndANewSearchDropsTheRest) {
     checks.lookAtNewRows();
     EXPECT_EQ(checking.drops, drops + 1);
     EXPECT_EQ(controls.text(标签_检查), Text());
+}
+
+TEST(ProxySetting, WhatNamesAProxy) {
+    const struct {
+        const char* text;
+        std::optional<std::string> proxy;
+    } cases[] = {
+        {"127.0.0.1:7890", "127.0.0.1:7890"},
+        {"  socks5h://127.0.0.1:1080 ", "socks5h://127.0.0.1:1080"},
+        {"http://proxy.lan:3128", "http://proxy.lan:3128"},
+        {"socks5://h:1", "socks5://h:1"},
+        {"", std::nullopt},
+        {"127.0.0.1", std::nullopt},
+        {"127.0.0.1:0", std::nullopt},
+        {"127.0.0.1:65536", std::nullopt},
+        {"ftp://h:21", std::nullopt},
+        {"h:80/path", std::nullopt},
+        {"h h:80", std::nullopt},
+        {":80", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(proxyOf(c.text), c.proxy) << c.text;
 }
 
 } // namespace

@@ -192,7 +192,9 @@ void MainWindowTest::theSelectionIsDrawnOnlyWithTheFocus() {
 
 void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
     const QList<QAction*> top = window->menuBar()->actions();
-    QCOMPARE(top.size(), 5);
+    QCOMPARE(top.size(), 6);
+    QCOMPARE(top[5]->text(), qs(u8"网络设置"));
+    QCOMPARE(top[5]->menu(), nullptr);
     QCOMPARE(top[1]->text(), qs(u8"搜索状态"));
     QCOMPARE(top[1]->menu(), nullptr);
     QCOMPARE(top[0]->text(), qs(u8"更新版本"));

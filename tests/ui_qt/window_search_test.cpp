@@ -3,6 +3,7 @@
 #include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
+#include "fake_engine/socks5_proxy.h"
 #include "search/site_catalogue.h"
 #include "support/fake_desktop.h"
 #include "support/waiting.h"
@@ -692,6 +693,43 @@ void WindowSearchTest::channelsRowsArriveBesideTheSitesRows() {
     QCOMPARE(outcomes[2].pages, 2);
     QCOMPARE(outcomes[2].rows, 12);
     QCOMPARE(outcomes[2].end, SiteEnd::noNextPage);
+    std::filesystem::remove_all(folder);
+}
+
+// The proxy set in 网络设置 carries the channel pages: the channels' host is a name only the
+// proxy knows (the proxy resolves names, so none is looked up here), so rows come only through
+// it. A text that names no proxy changes nothing; the proxy is kept for the next run.
+void WindowSearchTest::channelsAreReadThroughTheProxySet() {
+    fake::FakeChannels channels({.pages = 1, .messagesPerPage = 2});
+    fake::Socks5Proxy proxy;
+    const std::string port = channels.host().substr(channels.host().find(':') + 1);
+    const FilePath folder =
+        std::filesystem::temp_directory_path() /
+        std::string("shareseek-window-proxy-").append(std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    { std::ofstream(folder / "_channels_.txt") << "films\n"; }
+    testing::FakeDesktop desktop;
+    const SearchEnvironment environment{.channelHost = "channels.test:" + port};
+    auto shell = std::make_unique<Shell>(environment, desktop, UserFiles(folder), "forum.example");
+    fillCheckBoxTable(*shell->session());
+    shell->window().searchChannelsAction()->trigger();
+    Controls& controls = *shell->session()->controls;
+    controls.setText(control::编辑框1, literal(u8"电影"));
+    const auto outcome = [&] { return shell->session()->outcomes()->snapshot().at(0); };
+    QVERIFY(!shell->setProxy("not a proxy"));
+    QCOMPARE(shell->session()->proxy(), std::nullopt);
+    QVERIFY(shell->setProxy(proxy.address()));
+    shell->dispatch().startSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
+    QCOMPARE(outcome().end, SiteEnd::noNextPage);
+    QCOMPARE(outcome().rows, 6);
+    QCOMPARE(shell->window().model(control::超级列表框1)->rows(), 6);
+    QVERIFY(!proxy.carried().empty());
+
+    shell.reset();
+    Shell again(environment, desktop, UserFiles(folder), "forum.example");
+    QCOMPARE(again.session()->proxy(), std::optional(proxy.address()));
     std::filesystem::remove_all(folder);
 }
 

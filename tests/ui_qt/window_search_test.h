@@ -29,4 +29,5 @@ private slots:
     void rowsWithAShareShowWhetherItIsStillThere();
     void aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder();
     void channelsRowsArriveBesideTheSitesRows();
+    void channelsAreReadThroughTheProxySet();
 };

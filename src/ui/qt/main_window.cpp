@@ -236,6 +236,7 @@ void MainWindow::buildMenus() {
     searchChannels_->setCheckable(true);
     editChannels_ = channels->addAction(qs(u8"编辑频道…"));
     QMenu* checks = menuBar()->addMenu(qs(u8"链接检查"));
+    networkSettings_ = menuBar()->addAction(qs(u8"网络设置"));
     checkLink_ = checks->addAction(qs(u8"检查链接"));
     checkAllLinks_ = checks->addAction(qs(u8"检查全部链接"));
     checks->addSeparator();

@@ -66,6 +66,8 @@ public:
     // "频道": 搜索频道 (checkable) and 编辑频道….
     QAction* searchChannelsAction() const { return searchChannels_; }
     QAction* editChannelsAction() const { return editChannels_; }
+    // "网络设置" on the menu bar.
+    QAction* networkSettingsAction() const { return networkSettings_; }
     // "搜索状态" on the menu bar.
     QAction* searchStatusAction() const { return searchStatus_; }
 
@@ -119,6 +121,7 @@ private:
     QAction* fallBack_ = nullptr;
     QAction* searchChannels_ = nullptr;
     QAction* editChannels_ = nullptr;
+    QAction* networkSettings_ = nullptr;
 };
 
 // The window caption, with the forum host.

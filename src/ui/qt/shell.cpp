@@ -2,10 +2,11 @@
 
 #include "files/run_directory.h"
 #include "files/whole_file.h"
-#include "text/codepage.h"
 #include "search/verification_page.h"
+#include "text/codepage.h"
 #include "ui/channel_list.h"
 #include "ui/engine_choice.h"
+#include "ui/proxy_setting.h"
 #include "ui/qt/alive_only.h"
 #include "ui/qt/channels_dialog.h"
 #include "ui/qt/extra_sites_dialog.h"
@@ -13,12 +14,14 @@
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_link_checking.h"
 #include "ui/qt/qt_redirect_resolving.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/result_model.h"
 #include "ui/qt/status_watcher.h"
 #include "ui/row_checks.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -47,6 +50,14 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
       status_(std::make_unique<StatusWatcher>(session_, *window_)) {
     commands_.resolveRedirectsWith(*resolving_);
     wire();
+    settingsFile_ = QString::fromStdString(files.settingsFile.string());
+    // The proxy first: the checks and channels take it from the session.
+    session_->setProxy(proxyOf(QSettings(settingsFile_, QSettings::IniFormat)
+                                   .value(QStringLiteral("network/proxy"))
+                                   .toString()
+                                   .toStdString()));
+    QObject::connect(window_->networkSettingsAction(), &QAction::triggered, window_.get(),
+                     [this] { askForProxy(); });
     setUpChecks(checks, files);
     setUpEngines(files);
     setUpChannels(files);
@@ -129,6 +140,29 @@ void Shell::applyChannels() {
         window_->searchChannelsAction()->isChecked() ? channels_ : std::vector<std::string>());
 }
 
+bool Shell::setProxy(const std::string& text) {
+    const std::optional<std::string> proxy = proxyOf(text);
+    if (!proxy && text.find_first_not_of(" \t") != std::string::npos)
+        return false;
+    session_->setProxy(proxy);
+    if (checker_)
+        checker_->setProxy(proxy);
+    QSettings(settingsFile_, QSettings::IniFormat)
+        .setValue(QStringLiteral("network/proxy"), QString::fromStdString(proxy.value_or("")));
+    return true;
+}
+
+void Shell::askForProxy() {
+    bool confirmed = false;
+    const QString text = QInputDialog::getText(
+        window_.get(), qs(u8"网络设置"),
+        qs(u8"代理地址，用于读取频道和检查链接（如 127.0.0.1:7890 或 socks5h://127.0.0.1:7890，"
+           u8"留空则不用代理）："),
+        QLineEdit::Normal, QString::fromStdString(session_->proxy().value_or("")), &confirmed);
+    if (confirmed && !setProxy(text.toStdString()))
+        desktop_.showMessage(literal(u8"代理地址无效：") + utf8ToText(text.toStdString()));
+}
+
 bool Shell::editChannels() {
     ChannelsDialog dialog(channels_, window_.get());
     if (dialog.exec() != QDialog::Accepted)
@@ -149,10 +183,10 @@ void Shell::setUpChecks(const CheckSetup& setup, const UserFiles& files) {
         action->setEnabled(setup.enabled);
     if (!setup.enabled)
         return;
-    checking_ = std::make_unique<QtLinkChecking>(makeLinkChecker(files.verdictFile(), setup.pace,
-                                                                 session_->environment.limits,
-                                                                 setup.origins),
-                                                 setup.pace.inFlight);
+    checker_ = makeLinkChecker(files.verdictFile(), setup.pace, session_->environment.limits,
+                               setup.origins);
+    checker_->setProxy(session_->proxy());
+    checking_ = std::make_unique<QtLinkChecking>(checker_, setup.pace.inFlight);
     rowChecks_ = std::make_unique<RowChecks>(
         *controls_, *checking_, [session = session_] { return session->outcomes()->search(); },
         commands_);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 namespace shareseek {
 
 class AliveOnly;
@@ -48,6 +50,11 @@ public:
 
     // Opens the channels window; true when the user confirmed a list.
     bool editChannels();
+    // Sets the proxy for channel pages and link checks (empty: none), keeps it for the next
+    // run; false, changing nothing, for a text that names no proxy.
+    bool setProxy(const std::string& text);
+    // The "网络设置" window: asks for the proxy.
+    void askForProxy();
 
     // How often the window looks for new rows to check.
     static constexpr int checkLookMs = 250;
@@ -64,6 +71,8 @@ private:
 
     std::vector<std::string> channels_;
     FilePath channelFile_;
+    QString settingsFile_;
+    std::shared_ptr<LinkChecker> checker_;
 
     DesktopServices& desktop_;
     std::unique_ptr<MainWindow> window_;
