@@ -23,27 +23,12 @@ void startDetachedThread(std::function<void()> work) {
     std::thread(std::move(work)).detach();
 }
 
-void SearchDispatch::startChannelWorker(const std::string& channel, SiteOutcome site) {
+void SearchDispatch::startWorker(
+    SiteOutcome site, std::function<void(std::shared_ptr<SearchSession>, OutcomeSlot)> work) {
     const OutcomeSlot slot{outcomes_, outcomes_->add(site)};
     ++session_->runningWorkers;
     try {
-        startThread_(
-            [session = session_, channel, slot] { runChannelWorker(session, channel, slot); });
-    } catch (const std::exception& error) {
-        --session_->runningWorkers;
-        site.end = SiteEnd::aborted;
-        site.reason = literal(u8"无法启动搜索线程（") + utf8ToText(error.what()) + literal(u8"）");
-        slot.write(site);
-        endSteps(*session_->controls);
-    }
-}
-
-void SearchDispatch::startWorker(const Text& parameter, SiteOutcome site) {
-    const OutcomeSlot slot{outcomes_, outcomes_->add(site)};
-    ++session_->runningWorkers;
-    try {
-        startThread_(
-            [session = session_, parameter, slot] { runSearchWorker(session, parameter, slot); });
+        startThread_([session = session_, slot, work = std::move(work)] { work(session, slot); });
     } catch (const std::exception& error) {
         // A thread that cannot be started is passed over, and said so; the other sites go on,
         // and the window is given that site's end steps (the result lock is not needed: the
@@ -54,6 +39,20 @@ void SearchDispatch::startWorker(const Text& parameter, SiteOutcome site) {
         slot.write(site);
         endSteps(*session_->controls);
     }
+}
+
+void SearchDispatch::startWorker(const Text& parameter, SiteOutcome site) {
+    startWorker(std::move(site),
+                [parameter](std::shared_ptr<SearchSession> session, OutcomeSlot slot) {
+                    runSearchWorker(std::move(session), parameter, std::move(slot));
+                });
+}
+
+void SearchDispatch::startChannelWorker(const std::string& channel, SiteOutcome site) {
+    startWorker(std::move(site),
+                [channel](std::shared_ptr<SearchSession> session, OutcomeSlot slot) {
+                    runChannelWorker(std::move(session), channel, std::move(slot));
+                });
 }
 
 void SearchDispatch::startSearch() {

@@ -28,6 +28,10 @@ public:
     void randomSearch();
 
 private:
+    // Starts `work` on a thread of its own, counted among the running workers, with the slot
+    // of `site` in this search's outcomes.
+    void startWorker(SiteOutcome site,
+                     std::function<void(std::shared_ptr<SearchSession>, OutcomeSlot)> work);
     void startWorker(const Text& parameter, SiteOutcome site);
     void startChannelWorker(const std::string& channel, SiteOutcome site);
 

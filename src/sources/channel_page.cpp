@@ -21,14 +21,6 @@ constexpr std::string_view channelXPath =
     "//*[" HAS_CLASS("tgme_channel_history") " or " HAS_CLASS("tgme_widget_message_wrap") "]";
 #undef HAS_CLASS
 
-std::string queryValue(std::string_view text) {
-    return percentEncode(text, [](unsigned char byte) {
-        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-               (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-               byte == '~';
-    });
-}
-
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -192,9 +184,10 @@ std::string channelPageAddress(std::string_view host, std::string_view channel,
     std::string address;
     if (host.find("://") == std::string_view::npos)
         address = host == "t.me" ? "https://" : "http://";
-    address.append(host).append("/s/").append(channel).append("?q=").append(queryValue(keyword));
+    address.append(host).append("/s/").append(channel).append("?q=").append(
+        percentEncodeQueryValue(keyword));
     if (before)
-        address.append("&before=").append(queryValue(*before));
+        address.append("&before=").append(percentEncodeQueryValue(*before));
     return address;
 }
 

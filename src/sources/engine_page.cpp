@@ -10,13 +10,6 @@ namespace shareseek {
 namespace {
 
 // RFC 3986's unreserved characters stand as they are in a query value; the rest is encoded.
-std::string queryValue(std::string_view text) {
-    return percentEncode(text, [](unsigned char byte) {
-        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-               (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-               byte == '~';
-    });
-}
 
 int pageParameter(const EngineProfile& engine, int pageIndex) {
     switch (engine.paging) {
@@ -129,7 +122,7 @@ std::string engineResultsAddress(const EngineProfile& engine, std::string_view h
     address.append(host).append(engine.path).append("?").append(engine.queryKey).append("=");
     std::string query = "site:";
     query.append(shareHost).append(" ").append(keyword);
-    address.append(queryValue(query)).append("&").append(engine.pageKey).append("=");
+    address.append(percentEncodeQueryValue(query)).append("&").append(engine.pageKey).append("=");
     address.append(std::to_string(pageParameter(engine, pageIndex))).append(engine.extra);
     return address;
 }

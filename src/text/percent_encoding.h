@@ -33,6 +33,16 @@ inline std::string percentEncodeForRequest(std::string_view bytes) {
     return percentEncode(bytes, [](unsigned char byte) { return byte > 0x20 && byte < 0x7F; });
 }
 
+// A value in a query string: RFC 3986's unreserved characters as they are, every other byte
+// (spaces and UTF-8 too) percent-encoded.
+inline std::string percentEncodeQueryValue(std::string_view bytes) {
+    return percentEncode(bytes, [](unsigned char byte) {
+        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+               (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+               byte == '~';
+    });
+}
+
 // The value 0-15 of a hexadecimal digit of either case, -1 for any other character.
 inline int hexValue(char c) {
     if (c >= '0' && c <= '9')
