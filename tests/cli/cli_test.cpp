@@ -392,7 +392,8 @@ TEST(Cli, ChannelsAreReadThroughASocksProxy) {
     checked.push_back("电影");
     const CliRun checks = runCli(checked);
     ASSERT_EQ(checks.status, 0) << checks.err;
-    for (const json& row : json::parse(checks.out)["rows"])
+    const json checkedRows = json::parse(checks.out)["rows"];
+    for (const json& row : checkedRows)
         EXPECT_NE(row["status"], "unknown") << row.dump();
 
     // A proxy that refuses is said for the channel, never a hang.
