@@ -1,5 +1,7 @@
 #include "checks/share_checkers.h"
 
+#include "web/address.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -157,13 +159,6 @@ CheckStep readCaiyun(const json& answer) {
                                                                      : Verdict::alive);
 }
 
-// "host:port" of an address written "scheme://host:port/...".
-std::string_view hostOf(std::string_view address) {
-    const std::size_t scheme = address.find("://");
-    address.remove_prefix(scheme == std::string_view::npos ? 0 : scheme + 3);
-    return address.substr(0, address.find_first_of("/?#"));
-}
-
 std::string originOf(ShareKind kind, const CheckOrigins& origins, std::string_view otherwise) {
     const auto found = origins.find(kind);
     return found != origins.end() ? found->second : std::string(otherwise);
@@ -259,7 +254,7 @@ CheckStep readCheckAnswer(const ShareLink& share, int step, const CheckAnswer& a
             // Moved to another host: the service asks for verification.
             const std::optional<CheckRequest> asked = firstCheckRequest(share, origins);
             if (asked && !answer.finalAddress.empty() &&
-                hostOf(answer.finalAddress) != hostOf(asked->address))
+                authorityOf(answer.finalAddress) != authorityOf(asked->address))
                 return undecided("要求安全验证");
             return readPage(answer, {none, baiduDead, baiduNeedsCode, baiduAlive});
         }

@@ -3,6 +3,7 @@
 #include "shares/share_codes.h"
 #include "sources/html_document.h"
 #include "text/percent_encoding.h"
+#include "web/address.h"
 
 #include <libxml/tree.h>
 
@@ -194,13 +195,7 @@ std::string channelPageAddress(std::string_view host, std::string_view channel,
 ChannelPage readChannelPage(std::string_view body, std::string_view finalAddress) {
     ChannelPage read;
     // A channel without a preview is moved off "/s/" to its own page.
-    const std::size_t scheme = finalAddress.find("://");
-    const std::string_view path =
-        scheme == std::string_view::npos
-            ? std::string_view()
-            : finalAddress.substr(
-                  std::min(finalAddress.size(), finalAddress.find('/', scheme + 3)));
-    if (!finalAddress.empty() && !path.starts_with("/s/"))
+    if (!finalAddress.empty() && !pathOf(finalAddress).starts_with("/s/"))
         return read;
     const HtmlDocument page(body);
     read.previewPage = page.first(channelXPath) != nullptr;

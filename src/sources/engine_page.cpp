@@ -3,6 +3,7 @@
 #include "sources/html_document.h"
 #include "text/ascii.h"
 #include "text/percent_encoding.h"
+#include "web/address.h"
 
 #include <array>
 
@@ -23,20 +24,6 @@ int pageParameter(const EngineProfile& engine, int pageIndex) {
     return pageIndex + 1;
 }
 
-// "host:port" of an address.
-std::string_view hostOf(std::string_view address) {
-    const std::size_t scheme = address.find("://");
-    address.remove_prefix(scheme == std::string_view::npos ? 0 : scheme + 3);
-    return address.substr(0, address.find_first_of("/?#"));
-}
-
-std::string_view pathOf(std::string_view address) {
-    const std::size_t scheme = address.find("://");
-    address.remove_prefix(scheme == std::string_view::npos ? 0 : scheme + 3);
-    const std::size_t path = address.find('/');
-    return path == std::string_view::npos ? std::string_view() : address.substr(path);
-}
-
 bool holdsAny(std::string_view text, std::span<const std::string_view> words) {
     for (const std::string_view word : words)
         if (text.find(word) != std::string_view::npos)
@@ -49,7 +36,7 @@ std::optional<std::string> verificationOf(const EngineProfile& engine, const Htm
                                           std::string_view body, std::string_view finalAddress) {
     const std::string title = page.title();
     const std::string named = title.empty() ? std::string(engine.name) : title;
-    const std::string_view host = hostOf(finalAddress);
+    const std::string_view host = authorityOf(finalAddress);
     for (const std::string_view moved : engine.verificationHosts)
         if (ascii::startsWithIgnoringCase(host, moved))
             return named;
@@ -104,8 +91,9 @@ std::string targetOf(const EngineProfile& engine, const HtmlDocument& page, Html
         if (std::optional<std::string> decoded = bingLinkTarget(href))
             return *decoded;
         // A direct link is its own target.
-        if (!ascii::startsWithIgnoringCase(hostOf(href), "www.bing.com") &&
-            !ascii::startsWithIgnoringCase(hostOf(href), "cn.bing.com") && hostOf(href) != "")
+        const std::string_view host = authorityOf(href);
+        if (!host.empty() && !ascii::startsWithIgnoringCase(host, "www.bing.com") &&
+            !ascii::startsWithIgnoringCase(host, "cn.bing.com"))
             return href;
     }
     return {};

@@ -72,4 +72,25 @@ Text objectPathOf(const Text& address) {
     return innerBytes(address, slash, byteCount(address));
 }
 
+namespace {
+
+std::string_view afterScheme(std::string_view address) {
+    const std::size_t scheme = address.find("://");
+    address.remove_prefix(scheme == std::string_view::npos ? 0 : scheme + 3);
+    return address;
+}
+
+} // namespace
+
+std::string_view authorityOf(std::string_view address) {
+    address = afterScheme(address);
+    return address.substr(0, address.find_first_of("/?#"));
+}
+
+std::string_view pathOf(std::string_view address) {
+    address = afterScheme(address);
+    const std::size_t path = address.find('/');
+    return path == std::string_view::npos ? std::string_view() : address.substr(path);
+}
+
 } // namespace shareseek

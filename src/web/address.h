@@ -2,6 +2,8 @@
 
 #include "text/text.h"
 
+#include <string_view>
+
 // Splits a free-form address into what a connection needs. Input is loose: without a scheme
 // an address is plain http, scheme and host are not case-sensitive, a missing path is "/".
 namespace shareseek {
@@ -24,5 +26,10 @@ bool isSecureAddress(const Text& address);
 // host, and no control character anywhere. Addresses from pages are untrusted: only these
 // are handed to the browser.
 bool isWebAddress(const Text& address);
+
+// The "host[:port]" of an address as written ("scheme://" skipped where there is one).
+std::string_view authorityOf(std::string_view address);
+// Its path and query from the first "/" after the host; empty when it has none.
+std::string_view pathOf(std::string_view address);
 
 } // namespace shareseek
