@@ -7,6 +7,7 @@
 #include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
+#include "fake_engine/http_proxy.h"
 #include "fake_engine/socks5_proxy.h"
 #include "files/whole_file.h"
 #include "search/export_file.h"
@@ -353,8 +354,32 @@ TEST(Cli, ChannelsGiveTheirMessagesLinksBesideTheSitesRows) {
     EXPECT_EQ(runCli({"--channel", "../etc", "电影"}).status, 2);
 }
 
-// Through a SOCKS5 proxy every request of the channel source goes through it: the channels'
-// host is a name only the proxy knows.
+// Through an HTTP proxy every request of the channel source goes through it, named by its
+// whole address: the channels' host is a name only the proxy knows.
+TEST(Cli, ChannelsAreReadThroughAnHttpProxy) {
+    fake::FakeChannels channels({.pages = 2, .messagesPerPage = 1});
+    fake::HttpProxy proxy;
+    const std::string port = channels.host().substr(channels.host().find(':') + 1);
+    const CliRun run =
+        runCli({"--proxy", proxy.address(), "--channel-host", "channels.test:" + port, "-q", "-f",
+                "json", "--channel", "films", "电影"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(json::parse(run.out)["rows"].size(), 6u);
+    EXPECT_EQ(channels.requests(), 2);
+    const std::vector<std::string> lines = proxy.requestLines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line.starts_with("GET http://channels.test:" + port + "/s/films?q=")) << line;
+
+    // A proxy that refuses is said for the channel, never a hang.
+    const CliRun refused =
+        runCli({"--proxy", "127.0.0.1:9", "--channel-host", "channels.test:" + port, "-q", "-f",
+                "json", "--channel", "films", "电影"});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(json::parse(refused.out)["sites"][0]["end"], "network_failure");
+}
+
+// Through a SOCKS5 proxy every request of the channel source goes through it too.
 TEST(Cli, ChannelsAreReadThroughASocksProxy) {
     fake::FakeChannels channels({.pages = 2, .messagesPerPage = 1});
     fake::Socks5Proxy proxy;
