@@ -98,12 +98,27 @@ struct SearchSession {
         std::lock_guard lock(outcomesMutex_);
         proxy_ = std::move(proxy);
     }
+    // The proxy the engines are asked through: the user's, where they ticked it for engines
+    // too; none: the system's own way.
+    std::optional<std::string> engineProxy() const {
+        std::lock_guard lock(outcomesMutex_);
+        return enginesThroughProxy_ ? proxy_ : std::nullopt;
+    }
+    bool enginesThroughProxy() const {
+        std::lock_guard lock(outcomesMutex_);
+        return enginesThroughProxy_;
+    }
+    void setEnginesThroughProxy(bool on) {
+        std::lock_guard lock(outcomesMutex_);
+        enginesThroughProxy_ = on;
+    }
 
 private:
     mutable std::mutex outcomesMutex_;
     EngineOrder engineOrder_;
     std::vector<std::string> channels_;
     std::optional<std::string> proxy_;
+    bool enginesThroughProxy_ = false;
     std::shared_ptr<OutcomeTable> outcomes_ = std::make_shared<OutcomeTable>();
 };
 

@@ -20,15 +20,19 @@ using namespace control;
 using Clock = std::chrono::steady_clock;
 
 // The keyword is read from the box anew for every page.
+// The user's proxy, where they chose it for engines too, carries every hop.
 ResultsPage fetchPage(SearchSession& session, RegexMatcher& matcher, const WorkerSite& site,
                       const EngineChoice& engine, const SitePager& pager) {
+    const std::optional<std::string> proxy = session.engineProxy();
     return fetchResultsPage({.searchHost = engine.host,
                              .shareHost = site.shareHost,
                              .keyword = session.controls->text(编辑框1),
                              .pageOffset = pager.nextOffset(),
                              .engine = engine.profile,
                              .pageIndex = pager.pages(),
-                             .limits = session.environment.limits},
+                             .limits = session.environment.limits,
+                             .proxyAddress = proxy ? std::optional(Text(*proxy)) : std::nullopt,
+                             .proxyEveryHop = proxy.has_value()},
                             matcher);
 }
 

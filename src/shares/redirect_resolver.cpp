@@ -56,6 +56,11 @@ RedirectResolver::RedirectResolver(ResolverPace pace, HttpLimits limits,
     : pace_(pace), limits_(limits), verificationSigns_(std::move(verificationSigns)),
       proxy_(std::move(proxy)) {}
 
+void RedirectResolver::setProxy(std::optional<std::string> proxy) {
+    std::lock_guard lock(proxyMutex_);
+    proxy_ = std::move(proxy);
+}
+
 int RedirectResolver::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -88,7 +93,7 @@ Resolution RedirectResolver::resolve(const std::string& address) {
 
 Resolution RedirectResolver::ask(const std::string& address) {
     ExchangeParameters exchange{.address = utf8ToText(address), .noRedirect = true};
-    if (proxy_) {
+    if (std::lock_guard lock(proxyMutex_); proxy_) {
         exchange.proxyAddress = Text(*proxy_);
         exchange.proxyEveryHop = true;
     }

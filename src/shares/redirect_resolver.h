@@ -38,6 +38,9 @@ public:
     // a 200 page's window.location.replace("...") or meta refresh. Waits its turn and the pace.
     Resolution resolve(const std::string& address);
 
+    // The proxy for the requests from now on (none: direct).
+    void setProxy(std::optional<std::string> proxy);
+
     // Requests sent so far (answers kept are not asked again).
     int requests() const;
 
@@ -48,8 +51,10 @@ private:
     ResolverPace pace_;
     HttpLimits limits_;
     std::vector<std::string> verificationSigns_;
-    std::optional<std::string> proxy_;
     mutable std::mutex mutex_; // one request at a time
+    // Apart, so that setting it never waits for a request.
+    mutable std::mutex proxyMutex_;
+    std::optional<std::string> proxy_;
     std::map<std::string, Resolution> answers_;
     std::optional<std::chrono::steady_clock::time_point> lastStart_;
     std::chrono::steady_clock::time_point pausedUntil_{};

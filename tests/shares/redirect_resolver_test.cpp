@@ -1,6 +1,7 @@
 #include "shares/redirect_resolver.h"
 
 #include "fake_engine/fake_search_engine.h"
+#include "fake_engine/socks5_proxy.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,19 @@ TEST(RedirectResolver, AFailedRequestIsSaidAndAskedAgainLater) {
     EXPECT_NE(failed.reason.find("网络错误"), std::string::npos) << failed.reason;
     resolver.resolve("http://127.0.0.1:9/link?url=x");
     EXPECT_EQ(resolver.requests(), 2);
+}
+
+// A proxy set later carries the requests from then on: the engine's host is a name only the
+// proxy knows, so the address resolves through it alone.
+TEST(RedirectResolver, AProxySetLaterCarriesTheRequests) {
+    fake::FakeSearchEngine engine;
+    fake::Socks5Proxy proxy;
+    RedirectResolver resolver({.gap = 0ms}, {.connectTimeout = 2000ms}, {});
+    std::string viaName = fake::fakeHitAddress("pan.quark.cn", 1, engine.host());
+    viaName.replace(viaName.find("127.0.0.1"), 9, "engine.test");
+    resolver.setProxy(proxy.address());
+    EXPECT_EQ(resolver.resolve(viaName).target, fake::fakeResolvedAddress("pan.quark.cn", 1));
+    EXPECT_EQ(proxy.carried().size(), 1u);
 }
 
 } // namespace

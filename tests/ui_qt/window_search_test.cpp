@@ -10,6 +10,7 @@
 #include "text/codepage.h"
 #include "ui/qt/look.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/network_settings_dialog.h"
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/result_model.h"
@@ -32,6 +33,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -717,9 +719,9 @@ void WindowSearchTest::channelsAreReadThroughTheProxySet() {
     Controls& controls = *shell->session()->controls;
     controls.setText(control::编辑框1, literal(u8"电影"));
     const auto outcome = [&] { return shell->session()->outcomes()->snapshot().at(0); };
-    QVERIFY(!shell->setProxy("not a proxy"));
+    QVERIFY(!shell->setProxy("not a proxy", false));
     QCOMPARE(shell->session()->proxy(), std::nullopt);
-    QVERIFY(shell->setProxy(proxy.address()));
+    QVERIFY(shell->setProxy(proxy.address(), false));
     shell->dispatch().startSearch();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
     QCOMPARE(outcome().end, SiteEnd::noNextPage);
@@ -730,6 +732,72 @@ void WindowSearchTest::channelsAreReadThroughTheProxySet() {
     shell.reset();
     Shell again(environment, desktop, UserFiles(folder), "forum.example");
     QCOMPARE(again.session()->proxy(), std::optional(proxy.address()));
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// Fills in the "网络设置" window once it is open, then confirms it.
+void answerNetworkSettings(const QString& proxy, bool forEngines) {
+    QTimer::singleShot(0, [proxy, forEngines] {
+        auto* dialog = dynamic_cast<NetworkSettingsDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->proxyBox()->setText(proxy);
+        dialog->enginesBox()->setChecked(forEngines);
+        dialog->accept();
+    });
+}
+
+} // namespace
+
+// The engines go through the proxy only where the user ticked it in 网络设置: unticked, the
+// engine is asked directly as it always was; ticked, every results page goes through the
+// proxy. The choice is kept for the next run; an address that names no proxy is said.
+void WindowSearchTest::enginesGoThroughTheProxyWhenTicked() {
+    fake::FakeSearchEngine engine({.hitsPerPage = 3});
+    fake::Socks5Proxy proxy;
+    const FilePath folder =
+        std::filesystem::temp_directory_path() /
+        std::string("shareseek-window-engine-proxy-").append(std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    testing::FakeDesktop desktop;
+    const SearchEnvironment environment{.searchHost = engine.host()};
+    auto shell = std::make_unique<Shell>(environment, desktop, UserFiles(folder), "forum.example");
+    fillCheckBoxTable(*shell->session());
+    Controls& controls = *shell->session()->controls;
+    controls.setText(control::编辑框1, literal(u8"电影"));
+    controls.setTicked(siteCatalogue()[0].checkBox, true);
+    const auto rows = [&] { return shell->session()->outcomes()->snapshot().at(0).rows; };
+    const std::string port = engine.host().substr(engine.host().find(':') + 1);
+
+    answerNetworkSettings(QString::fromStdString(proxy.address()), false);
+    shell->askForProxy();
+    QCOMPARE(shell->session()->proxy(), std::optional(proxy.address()));
+    shell->dispatch().startSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
+    QCOMPARE(rows(), 3);
+    QVERIFY2(proxy.carried().empty(), "unticked, the engine is asked directly");
+
+    answerNetworkSettings(QString::fromStdString(proxy.address()), true);
+    shell->askForProxy();
+    QCOMPARE(shell->session()->engineProxy(), std::optional(proxy.address()));
+    shell->dispatch().startSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
+    QCOMPARE(rows(), 3);
+    QVERIFY(!proxy.carried().empty());
+    for (const int carried : proxy.carried())
+        QCOMPARE(carried, std::stoi(port));
+
+    answerNetworkSettings(QStringLiteral("nowhere"), false);
+    shell->askForProxy();
+    QCOMPARE(desktop.messages().back().text, literal(u8"代理地址无效：nowhere"));
+    QCOMPARE(shell->session()->engineProxy(), std::optional(proxy.address()));
+
+    shell.reset();
+    Shell again(environment, desktop, UserFiles(folder), "forum.example");
+    QCOMPARE(again.session()->engineProxy(), std::optional(proxy.address()));
     std::filesystem::remove_all(folder);
 }
 

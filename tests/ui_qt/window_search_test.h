@@ -30,4 +30,5 @@ private slots:
     void aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder();
     void channelsRowsArriveBesideTheSitesRows();
     void channelsAreReadThroughTheProxySet();
+    void enginesGoThroughTheProxyWhenTicked();
 };

@@ -11,6 +11,7 @@
 #include "ui/qt/channels_dialog.h"
 #include "ui/qt/extra_sites_dialog.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/network_settings_dialog.h"
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_link_checking.h"
 #include "ui/qt/qt_redirect_resolving.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -43,19 +43,22 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
       session_(std::make_shared<SearchSession>(controls_, std::move(environment))),
       opener_(std::make_unique<QtExtraSitesOpener>(window_.get())), dispatch_(session_, desktop),
       commands_(*controls_, desktop, files, forumHost),
-      resolving_(std::make_unique<QtRedirectResolving>(std::make_shared<RedirectResolver>(
+      resolver_(std::make_shared<RedirectResolver>(
           session_->environment.resolvePace, session_->environment.limits,
-          std::vector<std::string>{std::string(verificationHost), std::string(captchaPath)}))),
+          std::vector<std::string>{std::string(verificationHost), std::string(captchaPath)})),
+      resolving_(std::make_unique<QtRedirectResolving>(resolver_)),
       sites_(session_, desktop, *opener_, files),
       status_(std::make_unique<StatusWatcher>(session_, *window_)) {
     commands_.resolveRedirectsWith(*resolving_);
     wire();
     settingsFile_ = QString::fromStdString(files.settingsFile.string());
     // The proxy first: the checks and channels take it from the session.
-    session_->setProxy(proxyOf(QSettings(settingsFile_, QSettings::IniFormat)
-                                   .value(QStringLiteral("network/proxy"))
-                                   .toString()
-                                   .toStdString()));
+    const QSettings settings(settingsFile_, QSettings::IniFormat);
+    session_->setProxy(
+        proxyOf(settings.value(QStringLiteral("network/proxy")).toString().toStdString()));
+    session_->setEnginesThroughProxy(
+        settings.value(QStringLiteral("network/engines"), false).toBool());
+    resolver_->setProxy(session_->engineProxy());
     QObject::connect(window_->networkSettingsAction(), &QAction::triggered, window_.get(),
                      [this] { askForProxy(); });
     setUpChecks(checks, files);
@@ -140,27 +143,29 @@ void Shell::applyChannels() {
         window_->searchChannelsAction()->isChecked() ? channels_ : std::vector<std::string>());
 }
 
-bool Shell::setProxy(const std::string& text) {
+bool Shell::setProxy(const std::string& text, bool forEngines) {
     const std::optional<std::string> proxy = proxyOf(text);
     if (!proxy && text.find_first_not_of(" \t") != std::string::npos)
         return false;
     session_->setProxy(proxy);
+    session_->setEnginesThroughProxy(forEngines);
+    resolver_->setProxy(session_->engineProxy());
     if (checker_)
         checker_->setProxy(proxy);
-    QSettings(settingsFile_, QSettings::IniFormat)
-        .setValue(QStringLiteral("network/proxy"), QString::fromStdString(proxy.value_or("")));
+    QSettings settings(settingsFile_, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("network/proxy"), QString::fromStdString(proxy.value_or("")));
+    settings.setValue(QStringLiteral("network/engines"), forEngines);
     return true;
 }
 
 void Shell::askForProxy() {
-    bool confirmed = false;
-    const QString text = QInputDialog::getText(
-        window_.get(), qs(u8"网络设置"),
-        qs(u8"代理地址，用于读取频道和检查链接（如 127.0.0.1:7890 或 socks5h://127.0.0.1:7890，"
-           u8"留空则不用代理）："),
-        QLineEdit::Normal, QString::fromStdString(session_->proxy().value_or("")), &confirmed);
-    if (confirmed && !setProxy(text.toStdString()))
-        desktop_.showMessage(literal(u8"代理地址无效：") + utf8ToText(text.toStdString()));
+    NetworkSettingsDialog dialog(QString::fromStdString(session_->proxy().value_or("")),
+                                 session_->enginesThroughProxy(), window_.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::string text = dialog.proxyBox()->text().toStdString();
+    if (!setProxy(text, dialog.enginesBox()->isChecked()))
+        desktop_.showMessage(literal(u8"代理地址无效：") + utf8ToText(text));
 }
 
 bool Shell::editChannels() {

@@ -50,10 +50,11 @@ public:
 
     // Opens the channels window; true when the user confirmed a list.
     bool editChannels();
-    // Sets the proxy for channel pages and link checks (empty: none), keeps it for the next
-    // run; false, changing nothing, for a text that names no proxy.
-    bool setProxy(const std::string& text);
-    // The "网络设置" window: asks for the proxy.
+    // Sets the proxy for channel pages and link checks (empty: none), and for the engines and
+    // their redirect addresses when `forEngines`; keeps both for the next run. False, changing
+    // nothing, for a text that names no proxy.
+    bool setProxy(const std::string& text, bool forEngines);
+    // The "网络设置" window: asks for the proxy and whether engines use it.
     void askForProxy();
 
     // How often the window looks for new rows to check.
@@ -83,6 +84,7 @@ private:
     ResultListCommands commands_;
     // Gone after what answers it.
     std::unique_ptr<RowChecks> rowChecks_;
+    std::shared_ptr<RedirectResolver> resolver_;
     // Gone before the commands and checks it answers to.
     std::unique_ptr<QtRedirectResolving> resolving_;
     std::unique_ptr<QtLinkChecking> checking_;
