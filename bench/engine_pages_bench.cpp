@@ -1,7 +1,7 @@
 // Reading a realistic page of each engine with its profile (libxml2's HTML parser and XPath):
 // MB/s and hits/s, beside the system's own extraction of its 500 KB page (see
 // shareseek_extraction_bench). Each page holds 50 hits with about 10 KB of other markup between
-// two, about 500 KB in all; the goal is about 5 ms a page at most.
+// two, about 500 KB in all, indented or minified; the goal is about 5 ms a page at most.
 // Run: build/bench/shareseek_engine_pages_bench
 #include "fake_engine/fake_profile_engine.h"
 #include "sources/engine_page.h"
@@ -14,8 +14,9 @@ using namespace shareseek;
 
 constexpr int hitsOnPage = 50;
 
-// Links, scripts and blank space between hits, as real results pages carry them.
-std::string markupBetweenHits(int block) {
+// Links, scripts and indentation between hits, as real results pages carry them; or, `dense`,
+// the same bytes as inline script instead of indentation (a minified page).
+std::string markupBetweenHits(int block, bool dense) {
     std::string out;
     for (int i = 0; i < 12; ++i) {
         const std::string n = std::to_string(block * 100 + i);
@@ -26,14 +27,15 @@ std::string markupBetweenHits(int block) {
             .append("</a><span>网盘</span></div>\n<script>var a={\"href\":\"/link?url=")
             .append(n)
             .append("\"};</script>\n")
-            .append(std::string(640, ' '))
+            .append(dense ? "<script>" + std::string(623, 'x') + "</script>"
+                          : std::string(640, ' '))
             .append("\n");
     }
     return out;
 }
 
 // The engine's page of 50 hits with that markup between them.
-std::string realisticPage(const EngineProfile& engine) {
+std::string realisticPage(const EngineProfile& engine, bool dense) {
     std::string page;
     // Pages of one hit each, joined: every hit with its own container and the markup between.
     const std::string whole = fake::renderEnginePage(engine, "pan.baidu.com", "流浪地球", 0,
@@ -48,14 +50,14 @@ std::string realisticPage(const EngineProfile& engine) {
     for (std::size_t at = whole.find(start); at != std::string::npos;
          at = whole.find(start, at + 1)) {
         page.append(whole, from, at - from);
-        page += markupBetweenHits(block++);
+        page += markupBetweenHits(block++, dense);
         from = at;
     }
     return page.append(whole, from, std::string::npos);
 }
 
-void ReadEnginePage(benchmark::State& state, const EngineProfile* engine) {
-    const std::string page = realisticPage(*engine);
+void ReadEnginePage(benchmark::State& state, const EngineProfile* engine, bool dense) {
+    const std::string page = realisticPage(*engine, dense);
     std::size_t hits = 0;
     for (auto _ : state) {
         const EnginePage read = readEnginePage(*engine, page, "");
@@ -73,10 +75,14 @@ void ReadEnginePage(benchmark::State& state, const EngineProfile* engine) {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (const EngineProfile& engine : engineProfiles())
-        benchmark::RegisterBenchmark(std::string("ReadEnginePage/").append(engine.name).c_str(),
-                                     ReadEnginePage, &engine)
-            ->Unit(benchmark::kMillisecond);
+    for (const bool dense : {false, true})
+        for (const EngineProfile& engine : engineProfiles())
+            benchmark::RegisterBenchmark(std::string("ReadEnginePage/")
+                                             .append(engine.name)
+                                             .append(dense ? "/minified" : "/indented")
+                                             .c_str(),
+                                         ReadEnginePage, &engine, dense)
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
