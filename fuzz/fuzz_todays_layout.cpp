@@ -1,6 +1,6 @@
 // Today's results pages, verification pages and character references, read from arbitrary
-// bodies: what a hostile engine could send when the fixed pattern finds nothing. Every title
-// must stay a well-formed text, and every hit's address must be a piece of the page.
+// bodies: what a hostile engine could send when the fixed pattern finds nothing. Every hit
+// has an address, and every title stays one line with its white space folded.
 #include "search/page_extraction.h"
 #include "search/todays_layout.h"
 #include "search/verification_page.h"
@@ -13,10 +13,10 @@ using namespace shareseek;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes body(reinterpret_cast<const char*>(data), size);
     const Text page = decodePage(body);
-    for (const Hit& hit : readTodaysLayout(page)) {
-        if (page.view().find(hit.address.view()) == std::string_view::npos)
-            std::abort(); // an address that is not in the page
-        for (const char c : hit.title.view())
+    for (const Hit& hit : readTodaysLayout(body)) {
+        if (hit.address.empty())
+            std::abort(); // a heading whose link has no address is no hit
+        for (const char c : hit.pageTitle)
             if (c == '\n' || c == '\t')
                 std::abort(); // white space runs are one space
     }

@@ -23,46 +23,6 @@ std::size_t tagEnd(std::string_view page, std::size_t at) {
     return std::string_view::npos;
 }
 
-std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
-    std::size_t i = 0;
-    // Skip the tag's own name.
-    while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '>')
-        ++i;
-    while (i < tag.size()) {
-        while (i < tag.size() && (isSpace(tag[i]) || tag[i] == '/'))
-            ++i;
-        const std::size_t nameBegin = i;
-        while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '=' && tag[i] != '>')
-            ++i;
-        const std::string_view attributeName = tag.substr(nameBegin, i - nameBegin);
-        while (i < tag.size() && isSpace(tag[i]))
-            ++i;
-        std::string_view value;
-        if (i < tag.size() && tag[i] == '=') {
-            ++i;
-            while (i < tag.size() && isSpace(tag[i]))
-                ++i;
-            if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
-                const char quote = tag[i++];
-                const std::size_t end = tag.find(quote, i);
-                value =
-                    tag.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
-                i = end == std::string_view::npos ? tag.size() : end + 1;
-            } else {
-                const std::size_t begin = i;
-                while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '>')
-                    ++i;
-                value = tag.substr(begin, i - begin);
-            }
-        }
-        if (attributeName.size() == name.size() && findIgnoringCase(attributeName, name, 0) == 0)
-            return value;
-        if (attributeName.empty())
-            ++i;
-    }
-    return std::nullopt;
-}
-
 namespace {
 
 // The text of `html` without its tags.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-// Reading HTML a byte at a time, as today's results pages are read. Markup is ASCII and a code
+// Reading HTML a byte at a time, as the fixed pattern's hits are read. Markup is ASCII and a code
 // page 936 trail byte is never below 0x40, so no '<', '>', '&', quote or space byte can stand
 // inside a Chinese character: the same reading serves code page 936 and UTF-8 pages.
 namespace shareseek::html {
@@ -20,9 +20,6 @@ using ascii::findIgnoringCase;
 
 // The tag that opens at `at` ('<'), up to its '>' outside quotes; npos when it never closes.
 std::size_t tagEnd(std::string_view page, std::size_t at);
-
-// The value of attribute `name` (lower case) inside one tag's text, quoted or bare.
-std::optional<std::string_view> attribute(std::string_view tag, std::string_view name);
 
 // The text of `html` without its tags, character references decoded (into code page 936) and
 // white-space runs made one space, none at either end.

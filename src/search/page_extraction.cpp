@@ -71,10 +71,8 @@ Text snippetAfter(const Text& page, std::size_t after) {
 
 } // namespace
 
-std::vector<Hit> readHits(RegexMatcher& matcher, const Text& page, bool todaysLayoutToo) {
+std::vector<Hit> readHits(RegexMatcher& matcher, const Text& page) {
     const int count = extractHits(matcher, page);
-    if (count == 0)
-        return todaysLayoutToo ? readTodaysLayout(page) : std::vector<Hit>();
     std::vector<Hit> hits;
     hits.reserve(static_cast<std::size_t>(count));
     // Each match is found again in the page from where the one before it ended, so that the

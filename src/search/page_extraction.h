@@ -28,9 +28,8 @@ Text hitAddress(const RegexMatcher& matcher, int hit);
 
 bool hasNextPage(const Text& page);
 
-// Every hit of the page: read by the fixed pattern alone when it finds any, else, where
-// `todaysLayoutToo`, as today's layout (see readTodaysLayout).
-std::vector<Hit> readHits(RegexMatcher& matcher, const Text& page, bool todaysLayoutToo = true);
+// Every hit the fixed pattern finds on the page, each with the abstract after it.
+std::vector<Hit> readHits(RegexMatcher& matcher, const Text& page);
 
 // Whether a page without hits is still a results page (one that found nothing), rather than
 // a page of some other kind.

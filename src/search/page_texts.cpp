@@ -37,7 +37,7 @@ std::string agreeing(std::string utf8, const Text& system) {
     return utf8ToText(utf8) == system ? utf8 : std::string();
 }
 
-void readTexts(string_view segment, bool todaysLayout, Hit& hit) {
+void readTexts(string_view segment, Hit& hit) {
     // The link's tag goes on after the address, past its closing quote if it has one, to its
     // '>' (tagEnd reads from the byte after the one it is given).
     const bool quoted = !segment.empty() && (segment[0] == '"' || segment[0] == '\'');
@@ -48,16 +48,14 @@ void readTexts(string_view segment, bool todaysLayout, Hit& hit) {
     if (linkClose == string_view::npos)
         return;
     const string_view link = segment.substr(tagClose + 1, linkClose - tagClose - 1);
-    hit.pageTitle =
-        agreeing(todaysLayout ? html::plainTextUtf8(link) : withoutEmphasis(link), hit.title);
-    const string_view abstract =
-        elementAfter(segment, todaysLayout ? "c-abstract" : "<div", linkClose);
+    hit.pageTitle = agreeing(withoutEmphasis(link), hit.title);
+    const string_view abstract = elementAfter(segment, "<div", linkClose);
     hit.pageSnippet = agreeing(html::plainTextUtf8(abstract), hit.snippet);
 }
 
 } // namespace
 
-void keepPageTexts(string_view body, bool todaysLayout, std::vector<Hit>& hits) {
+void keepPageTexts(string_view body, std::vector<Hit>& hits) {
     body = body.substr(0, body.find('\0')); // as the page is decoded
     std::vector<std::size_t> at(hits.size(), string_view::npos);
     std::size_t from = 0;
@@ -73,7 +71,7 @@ void keepPageTexts(string_view body, bool todaysLayout, std::vector<Hit>& hits) 
         const auto next = std::find_if(at.begin() + static_cast<std::ptrdiff_t>(i) + 1, at.end(),
                                        [](std::size_t a) { return a != string_view::npos; });
         const std::size_t end = next == at.end() ? body.size() : *next;
-        readTexts(body.substr(at[i], std::min(end - at[i], hitReach)), todaysLayout, hits[i]);
+        readTexts(body.substr(at[i], std::min(end - at[i], hitReach)), hits[i]);
     }
 }
 

@@ -15,13 +15,30 @@ bool ResultsPage::offersNextPage() const {
     return nextPage && !verification;
 }
 
+namespace {
+
+// A page of an engine described by a profile; asked again once where the engine's first
+// answer only set the cookie its results need (the shared cookie store sends it then).
+FetchResult fetchEngineBody(const PageRequest& request, const EngineProfile& engine) {
+    const auto ask = [&] {
+        return fetchWithStatus(
+            Text(engineResultsAddress(engine, request.searchHost, request.shareHost.view(),
+                                      textToUtf8(request.keyword), request.pageIndex)),
+            request.limits, request.proxyAddress, request.proxyEveryHop, Text(engine.headers));
+    };
+    FetchResult fetched = ask();
+    const bool blank = fetched.body.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (engine.cookieOnFirstVisit && fetched.status.answeredWithSuccess() && blank &&
+        !fetched.receivedCookies.empty())
+        fetched = ask();
+    return fetched;
+}
+
+} // namespace
+
 FetchResult fetchResultsBody(const PageRequest& request) {
     if (request.engine)
-        return fetchWithStatus(
-            Text(engineResultsAddress(*request.engine, request.searchHost, request.shareHost.view(),
-                                      textToUtf8(request.keyword), request.pageIndex)),
-            request.limits, request.proxyAddress, request.proxyEveryHop,
-            Text(request.engine->headers));
+        return fetchEngineBody(request, *request.engine);
     return fetchWithStatus(resultsPageAddress(request.searchHost, request.shareHost,
                                               encodeKeyword(request.keyword, true, true),
                                               request.pageOffset),
@@ -43,12 +60,7 @@ ResultsPage readEngineResults(FetchResult fetched, const EngineProfile& engine) 
     if (!page.status.answeredWithSuccess())
         return page;
     for (EngineHit& hit : read.hits)
-        page.hits.push_back({.title = utf8ToText(hit.title),
-                             .address = Text(hit.address),
-                             .realAddress = Text(hit.target),
-                             .snippet = utf8ToText(hit.snippet),
-                             .pageTitle = std::move(hit.title),
-                             .pageSnippet = std::move(hit.snippet)});
+        page.hits.push_back(systemHit(std::move(hit)));
     page.nextPage = read.nextPage;
     return page;
 }
@@ -66,10 +78,13 @@ ResultsPage readResultsPage(FetchResult fetched, RegexMatcher& matcher,
     page.verification = verificationTitle(page.text, page.status.finalAddress);
     if (page.verification)
         return page;
-    // Today's layout is read from a successful answer only: an error page or a portal's page
-    // may hold headings with links too.
-    page.hits = readHits(matcher, page.text, page.status.answeredWithSuccess());
-    keepPageTexts(fetched.body, matcher.matchCount() == 0, page.hits);
+    page.hits = readHits(matcher, page.text);
+    if (!page.hits.empty())
+        keepPageTexts(fetched.body, page.hits);
+    else if (page.status.answeredWithSuccess())
+        // Today's layout is read from a successful answer only: an error page or a portal's
+        // page may hold headings with links too.
+        page.hits = readTodaysLayout(fetched.body);
     page.nextPage = hasNextPage(page.text);
     return page;
 }

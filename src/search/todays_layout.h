@@ -1,13 +1,14 @@
 #pragma once
 
+#include "sources/engine_page.h"
 #include "text/text.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-// Today's results pages: each hit is a block whose heading (`<h3 ...>`) holds the hit's link,
-// with attributes in any order and any white space. Read only when the fixed pattern finds
-// nothing on a page.
+// Today's results pages: each hit is a block whose heading (`<h3 ...>`) holds the hit's link.
+// Read only when the fixed pattern finds nothing on a page.
 namespace shareseek {
 
 // One hit of a results page: the system's row (title and address as the page gives them),
@@ -29,10 +30,14 @@ struct Hit {
     bool codeJudged = false;
 };
 
-// The first link of every `<h3` heading: its href as written (the address), and its text
-// with every tag removed, character references decoded and white-space runs made one space
-// (the title). Headings without a link, or whose link has no href, give no hit. Beside each:
-// the `mu` attribute of the hit's block (the real address) and its "c-abstract" (the snippet).
-std::vector<Hit> readTodaysLayout(const Text& page);
+// Today's layout as the system engine's profile describes it: the first link of every
+// heading, its address and its text (every tag removed, character references decoded, white
+// space folded); beside each, the `mu` of its block (the real address) and its "c-abstract"
+// (the snippet). `body` is the page as it came (UTF-8), read up to a zero byte as the
+// system's decoding reads it; the texts are given in both forms.
+std::vector<Hit> readTodaysLayout(std::string_view body);
+
+// A hit an engine's profile read (UTF-8) in the system's texts, its own words kept beside.
+Hit systemHit(EngineHit hit);
 
 } // namespace shareseek

@@ -1,6 +1,7 @@
 #include "sources/engine_page.h"
 
 #include "sources/html_document.h"
+#include "sources/lean_page.h"
 #include "text/ascii.h"
 #include "text/percent_encoding.h"
 #include "web/address.h"
@@ -122,17 +123,23 @@ EnginePage readEnginePage(const EngineProfile& engine, std::string_view body,
         read.verification = std::string(engine.name);
         return read;
     }
-    const HtmlDocument page(body);
+    const HtmlDocument page(leanPage(body, HtmlDocument::maxBytes));
     if (std::optional<std::string> verification =
             verificationOf(engine, page, body, finalAddress)) {
         read.verification = std::move(verification);
         return read;
     }
+    return readEngineHits(engine, page);
+}
+
+EnginePage readEngineHits(const EngineProfile& engine, const HtmlDocument& page) {
+    EnginePage read;
     for (const HtmlDocument::Node hit : page.select(engine.hits)) {
         const HtmlDocument::Node link = page.first(engine.titleLink, hit);
         EngineHit found{.title = HtmlDocument::text(link),
                         .address = HtmlDocument::attribute(link, "href")};
-        if (found.address.empty())
+        // An address holding markup is the parser's reading of a quote left open, no link.
+        if (found.address.empty() || found.address.find_first_of("<>") != std::string::npos)
             continue;
         found.target = targetOf(engine, page, hit, found.address);
         found.snippet = HtmlDocument::text(page.first(engine.snippet, hit));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sources/engine_profiles.h"
+#include "sources/html_document.h"
 
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ std::string engineResultsAddress(const EngineProfile& engine, std::string_view h
 // Reads an answer: `finalAddress` is where its redirects ended, `body` the page.
 EnginePage readEnginePage(const EngineProfile& engine, std::string_view body,
                           std::string_view finalAddress);
+
+// The same without judging whether it is a verification answer: its hits and next page.
+EnginePage readEngineHits(const EngineProfile& engine, const HtmlDocument& page);
 
 // The target of a Bing link "...&u=a1<base64url>&...", nothing when it holds none.
 std::optional<std::string> bingLinkTarget(std::string_view href);

@@ -32,10 +32,13 @@ constexpr std::array profiles{
         .extra = "&rn=50&ie=utf-8",
         .pageSize = 50,
         .pageCap = 16, // past about 800 results it answers its first page again
-        .hits = "//div[@id='content_left']/div[" HAS_CLASS("c-container") "][.//h3//a]",
-        .titleLink = "(.//h3//a[@href])[1]",
-        .target = "@mu",
-        .snippet = "(.//*[" HAS_CLASS("c-abstract") "])[1]",
+        // Every heading whose first link has an address is a hit, wherever it stands: the
+        // blocks around it change more often than the heading does.
+        .hits = "//h3[(.//a)[1][@href]]",
+        .titleLink = "(.//a)[1]",
+        .target = "ancestor::*[@mu][1]/@mu",
+        .snippet =
+            "(ancestor::*[" HAS_CLASS("c-container") "][1]//*[" HAS_CLASS("c-abstract") "])[1]",
         .nextPage = "//a[contains(., '下一页')]",
         .verificationHosts = baiduHosts,
         .verificationPaths = baiduPaths,
@@ -108,6 +111,7 @@ constexpr std::array profiles{
         .verificationTitles = none,
         .verificationTexts = none,
         .emptyMeansRefused = true,
+        .cookieOnFirstVisit = true,
     },
 };
 

@@ -48,8 +48,11 @@ struct EngineProfile {
     std::span<const std::string_view> verificationHosts, verificationPaths, verificationTitles,
         verificationTexts;
     std::string_view verificationNodes;
-    // An answer with an empty body is its refusal too.
+    // An answer with an empty body is its refusal too...
     bool emptyMeansRefused = false;
+    // ...unless it set a cookie: a first visit's answer, that sets the cookie its results
+    // need. The page is then asked again, once, with the cookie.
+    bool cookieOnFirstVisit = false;
 };
 
 // Every profile, in the default order of falling back.

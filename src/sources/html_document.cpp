@@ -16,18 +16,23 @@ void initialiseOnce() {
 }
 
 // Unlike XML, a page may say nothing of itself: it is read as UTF-8, whatever it claims.
+// The <html> and <body> it lacks are implied: without them, libxml2 (2.9) nests every element
+// after the first top-level one inside it.
 constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                        HTML_PARSE_NONET | HTML_PARSE_COMPACT | HTML_PARSE_NOIMPLIED |
-                        HTML_PARSE_NOBLANKS;
+                        HTML_PARSE_NONET | HTML_PARSE_COMPACT | HTML_PARSE_NOBLANKS;
 
+// Runs of white space, the no-break space (&nbsp;) among it, made one space; none at the ends.
 std::string squeezed(const xmlChar* raw) {
     std::string out;
     if (!raw)
         return out;
     bool space = false;
     for (const xmlChar* p = raw; *p; ++p) {
-        const bool white = *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f';
+        const bool noBreak = p[0] == 0xC2 && p[1] == 0xA0;
+        const bool white =
+            noBreak || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f';
         if (white) {
+            p += noBreak ? 1 : 0;
             space = !out.empty();
             continue;
         }

@@ -36,8 +36,9 @@ public:
     // The page's <title>.
     std::string title() const;
 
-    // Pages above this are read as far as this only.
-    static constexpr std::size_t maxBytes = 16u << 20;
+    // Pages above this are read as far as this only: a results page is well under 1 MB, and
+    // the tree of a page of nothing but tags costs some 35 times its size.
+    static constexpr std::size_t maxBytes = 4u << 20;
 
 private:
     _xmlDoc* doc_ = nullptr;

@@ -133,6 +133,7 @@ FetchResult fetchWithStatus(const Text& address, const HttpLimits& limits,
     FetchResult result;
     result.body = performExchange(exchange, limits);
     result.status = std::move(exchange.status);
+    result.receivedCookies = std::move(exchange.receivedCookies);
     return result;
 }
 

@@ -87,6 +87,9 @@ Bytes fetch(const Text& address, const HttpLimits& limits = HttpLimits{});
 struct FetchResult {
     Bytes body; // empty when the exchange failed
     ExchangeStatus status;
+    // The cookies the final response set, "name=value" items joined by "; " (they are in the
+    // shared store too, for the next request).
+    Text receivedCookies;
 };
 // The same GET, with how it went; through `proxyAddress` when one is given (plain http only,
 // unless `proxyEveryHop`), with `extraHeaders` ("\r\n"-separated lines) when given.

@@ -310,6 +310,30 @@ TEST(Cli, ASiteWhoseEngineVerifiesGoesOnWithTheNext) {
     EXPECT_EQ(runCli({"--engine", "altavista", "电影"}).status, 2);
 }
 
+// 360 answers a first visit with an empty page and the cookie its results need: the page is
+// asked again once, with the cookie, and later pages carry it. An empty page that sets no
+// cookie is its refusal, asked no more.
+TEST(Cli, ThreeSixtyIsAskedAgainWithTheCookieItsFirstAnswerSets) {
+    const EngineProfile& so360 = *engineNamed("so360");
+    fake::FakeProfileEngine engine(so360, {.pages = 2, .hitsPerPage = 3});
+    const CliRun run = runCli({"--engine-host", "so360=" + engine.host(), "--engine", "so360", "-q",
+                               "-f", "json", "-s", "1", "电影"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json document = json::parse(run.out);
+    ASSERT_EQ(document["rows"].size(), 6u);
+    EXPECT_EQ(document["rows"][0]["title"],
+              fake::fakeEngineTitle(so360, "pan.baidu.com", "电影", 0));
+    EXPECT_EQ(document["sites"][0]["end"], "no_next_page");
+    EXPECT_EQ(engine.requests(), 3);
+
+    fake::FakeProfileEngine refusing(so360, {.verification = true});
+    const CliRun refused = runCli({"--engine-host", "so360=" + refusing.host(), "--engine", "so360",
+                                   "-q", "-f", "json", "-s", "1", "电影"});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(json::parse(refused.out)["sites"][0]["end"], "verification");
+    EXPECT_EQ(refusing.requests(), 2);
+}
+
 // Two channels beside two sites: every share link of every message of every page becomes a
 // row, titled by its message's first line, with the code beside its link and the message's
 // time; each channel's outcome is told like a site's, one that does not exist as no preview.

@@ -42,10 +42,11 @@ TEST(TodaysLayout, EachHeadingsFirstLinkIsAHit) {
         {"a bare value",
          "<h3><a class=x href=http://l/3 target=_blank>c</a></h3>",
          {{T("c"), T("http://l/3")}}},
-        {"references decoded, the address as written",
+        // The address a browser opens: "&amp;" in an href stands for "&".
+        {"references decoded in the title and the address",
          "<h3><a href=\"http://l/4?a=1&amp;b=2\">x &amp; y &lt;z&gt; &#20013;&#x6587; "
          "&quot;q&quot;</a></h3>",
-         {{L(u8"x & y <z> 中文 \"q\""), T("http://l/4?a=1&amp;b=2")}}},
+         {{L(u8"x & y <z> 中文 \"q\""), T("http://l/4?a=1&b=2")}}},
         {"references that are white space are folded too",
          "<h3><a href=\"u\">&#10; a&#9;&#13;&#10;b&nbsp; </a></h3>",
          {{T("a b"), T("u")}}},
@@ -66,7 +67,7 @@ TEST(TodaysLayout, EachHeadingsFirstLinkIsAHit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(titlesAndAddresses(readTodaysLayout(utf8ToText(c.html))), c.hits);
+        EXPECT_EQ(titlesAndAddresses(readTodaysLayout(c.html)), c.hits);
     }
 }
 
@@ -92,7 +93,7 @@ TEST(TodaysLayout, CharacterReferences) {
 // Beside each hit: the real address its block names ("mu") and its abstract. A block without
 // "mu" takes none from the block before it.
 TEST(TodaysLayout, EachHitKeepsItsRealAddressAndAbstract) {
-    const Text page = utf8ToText(
+    const std::string page(
         "<div class=\"c-container\" mu=\"https://pan.quark.cn/s/abc1\"><h3><a href=\"r1\">a</a>"
         "</h3><div class=\"c-abstract\">提取码：<em>Qk8z</em>\n 好</div></div>"
         "<div class=\"c-container\"><h3><a href=\"r2\">b</a></h3><p>none</p></div>"
@@ -126,7 +127,7 @@ TEST(TodaysLayout, ReadsTheFakeEnginesPageWithItsManyOtherLinks) {
     const Text text = decodePage(page);
     RegexMatcher matcher;
     EXPECT_EQ(extractHits(matcher, text), 0);
-    const std::vector<Hit> hits = readHits(matcher, text);
+    const std::vector<Hit> hits = readTodaysLayout(page);
     ASSERT_EQ(hits.size(), 50u);
     for (int i = 0; i < 50; ++i) {
         SCOPED_TRACE(i);

@@ -81,7 +81,7 @@ TEST(Profiles, TheSystemEnginesProfileReadsTodaysPagesAsItsOwnReaderDoes) {
     const fake::PageContent content{
         .shareHost = "pan.baidu.com", .keyword = "电影", .hits = 12, .nextPage = true};
     const std::string page = fake::renderTodaysPage(content);
-    const std::vector<Hit> own = readTodaysLayout(utf8ToText(page));
+    const std::vector<Hit> own = readTodaysLayout(page);
     const EnginePage read = readEnginePage(*engineNamed("baidu"), page, "");
     ASSERT_EQ(read.hits.size(), own.size());
     for (std::size_t i = 0; i < own.size(); ++i) {

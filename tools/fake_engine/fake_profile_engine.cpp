@@ -186,6 +186,13 @@ FakeProfileEngine::FakeProfileEngine(const EngineProfile& engine, ProfilePages s
               const std::string target =
                   request->substr(space + 1, request->find(' ', space + 1) - space - 1);
               const std::string_view name = engine_.name;
+              // 360 answers a first visit with an empty page and the cookie its results need
+              // (named by the port, as every fake on loopback shares one cookie host).
+              const std::string cookie = "guid" + std::to_string(server_.port());
+              if (name == "so360" && request->find(cookie + "=1") == std::string::npos) {
+                  c.send(httpResponse("", "Set-Cookie: " + cookie + "=1; Path=/\r\n"));
+                  continue;
+              }
               if (name == "sogou" && target.starts_with("/antispider")) {
                   c.send(httpResponse(renderEngineVerification(engine_),
                                       "Content-Type: text/html; charset=utf-8\r\n"));

@@ -9,7 +9,8 @@
 // Another engine than the system's on loopback, serving pages in the layout its profile
 // describes (in our own bytes): hits whose titles link to the engine's redirect address, the
 // real target where the engine names one (an attribute, or Bing's encoded "u=a1..."), snippets
-// and a next-page link; or its own verification answer.
+// and a next-page link; or its own verification answer. 360 answers a request without the
+// cookie its first answer sets with an empty page.
 namespace shareseek::fake {
 
 struct ProfilePages {
