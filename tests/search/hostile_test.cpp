@@ -106,8 +106,9 @@ const HostileCase hostileCases[] = {
      30},
     // 164 MB
     {"100000_hits", {.hitsPerPage = 100'000}, 100'000, SiteEnd::noNextPage, u8"", 350},
-    // 314 MB, under a second: read in one pass, though no heading, link or quote ever ends
-    // (a reader that looked for each heading's end from every heading took hours)
+    // 430 MB, about a second: the parser reads the page's first 4 MB, though no heading or
+    // link ever ends (a reader that looked for each heading's end from every heading took
+    // hours)
     {"headings_never_closed_60_MB",
      {.failure = EngineFailure::headingsNeverClosed},
      0,
