@@ -378,79 +378,70 @@ TEST(Cli, ChannelsGiveTheirMessagesLinksBesideTheSitesRows) {
     EXPECT_EQ(runCli({"--channel", "../etc", "电影"}).status, 2);
 }
 
+// The command line reading channel "films" through `proxy`, the channels' host a name only the
+// proxy knows; any further arguments before the keyword.
+std::vector<std::string> channelsThrough(const std::string& proxy,
+                                         const fake::FakeChannels& channels,
+                                         std::vector<std::string> more = {}) {
+    const std::string port = channels.host().substr(channels.host().find(':') + 1);
+    std::vector<std::string> arguments{"--proxy", proxy, "--channel-host", "channels.test:" + port,
+                                       "-q",      "-f",  "json",           "--channel",
+                                       "films"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    arguments.push_back("电影");
+    return arguments;
+}
+
 // Through an HTTP proxy every request of the channel source goes through it, named by its
-// whole address: the channels' host is a name only the proxy knows.
+// whole address. A proxy that refuses, of either kind, is said for the channel, never a hang.
 TEST(Cli, ChannelsAreReadThroughAnHttpProxy) {
     fake::FakeChannels channels({.pages = 2, .messagesPerPage = 1});
     fake::HttpProxy proxy;
-    const std::string port = channels.host().substr(channels.host().find(':') + 1);
-    const CliRun run =
-        runCli({"--proxy", proxy.address(), "--channel-host", "channels.test:" + port, "-q", "-f",
-                "json", "--channel", "films", "电影"});
+    const CliRun run = runCli(channelsThrough(proxy.address(), channels));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(json::parse(run.out)["rows"].size(), 6u);
     EXPECT_EQ(channels.requests(), 2);
     const std::vector<std::string> lines = proxy.requestLines();
     ASSERT_EQ(lines.size(), 2u);
+    const std::string origin = "http://channels.test:" + std::to_string(channels.port());
     for (const std::string& line : lines)
-        EXPECT_TRUE(line.starts_with("GET http://channels.test:" + port + "/s/films?q=")) << line;
+        EXPECT_TRUE(line.starts_with("GET " + origin + "/s/films?q=")) << line;
 
-    // A proxy that refuses is said for the channel, never a hang.
-    const CliRun refused =
-        runCli({"--proxy", "127.0.0.1:9", "--channel-host", "channels.test:" + port, "-q", "-f",
-                "json", "--channel", "films", "电影"});
-    EXPECT_EQ(refused.status, 3);
-    EXPECT_EQ(json::parse(refused.out)["sites"][0]["end"], "network_failure");
+    for (const std::string refusing : {"127.0.0.1:9", "socks5h://127.0.0.1:9"}) {
+        SCOPED_TRACE(refusing);
+        const CliRun refused = runCli(channelsThrough(refusing, channels));
+        EXPECT_EQ(refused.status, 3);
+        EXPECT_EQ(json::parse(refused.out)["sites"][0]["end"], "network_failure");
+    }
 }
 
-// Through a SOCKS5 proxy every request of the channel source goes through it too.
+// Through a SOCKS5 proxy every request of the channel source goes through it too, and so do
+// the link checks.
 TEST(Cli, ChannelsAreReadThroughASocksProxy) {
     fake::FakeChannels channels({.pages = 2, .messagesPerPage = 1});
     fake::Socks5Proxy proxy;
-    const std::string port = channels.host().substr(channels.host().find(':') + 1);
-    const CliRun run =
-        runCli({"--proxy", proxy.address(), "--channel-host", "channels.test:" + port, "-q", "-f",
-                "json", "--channel", "films", "电影"});
+    const CliRun run = runCli(channelsThrough(proxy.address(), channels));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(json::parse(run.out)["rows"].size(), 6u);
     EXPECT_EQ(channels.requests(), 2);
     ASSERT_FALSE(proxy.carried().empty());
     for (const int carried : proxy.carried())
-        EXPECT_EQ(std::to_string(carried), port);
+        EXPECT_EQ(carried, channels.port());
 
-    // The link checks go through it too: the services' host is a name only the proxy knows.
+    // The services' host is a name only the proxy knows.
     fake::FakeShareServices services;
-    std::vector<std::string> checked{"--proxy",
-                                     proxy.address(),
-                                     "--channel-host",
-                                     "channels.test:" + port,
-                                     "-q",
-                                     "-f",
-                                     "json",
-                                     "--channel",
-                                     "films",
-                                     "--check",
-                                     "--cache",
-                                     "none"};
+    std::vector<std::string> checks{"--check", "--cache", "none"};
     for (const auto& [kind, origin] : services.origins()) {
         std::string viaName = origin;
         viaName.replace(viaName.find("127.0.0.1"), 9, "shares.test");
-        checked.insert(checked.end(),
-                       {"--check-origin", std::string(shareService(kind).name) + "=" + viaName});
+        checks.insert(checks.end(),
+                      {"--check-origin", std::string(shareService(kind).name) + "=" + viaName});
     }
-    checked.push_back("电影");
-    const CliRun checks = runCli(checked);
-    ASSERT_EQ(checks.status, 0) << checks.err;
-    const json checkedRows = json::parse(checks.out)["rows"];
+    const CliRun checked = runCli(channelsThrough(proxy.address(), channels, checks));
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    const json checkedRows = json::parse(checked.out)["rows"];
     for (const json& row : checkedRows)
         EXPECT_NE(row["status"], "unknown") << row.dump();
-
-    // A proxy that refuses is said for the channel, never a hang.
-    const CliRun refused =
-        runCli({"--proxy", "socks5h://127.0.0.1:9", "--channel-host", "channels.test:" + port, "-q",
-                "-f", "json", "--channel", "films", "电影"});
-    EXPECT_EQ(refused.status, 3);
-    EXPECT_EQ(json::parse(refused.out)["sites"][0]["end"], "network_failure");
 }
 
 // The verdict the fake services give on the share of a real address, by the command line's

@@ -30,6 +30,7 @@ class FakeChannels {
 public:
     explicit FakeChannels(ChannelShape shape = {});
     std::string host() const { return server_.hostAndPort(); }
+    int port() const { return server_.port(); }
     int requests() const { return requests_.load(); }
 
 private:

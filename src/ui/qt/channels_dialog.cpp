@@ -2,9 +2,9 @@
 
 #include "sources/channel_page.h"
 #include "ui/channel_list.h"
+#include "ui/qt/dialog_buttons.h"
 #include "ui/qt/qt_text.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -23,12 +23,7 @@ ChannelsDialog::ChannelsDialog(const std::vector<std::string>& channels, QWidget
     layout->addWidget(hint);
     list_->setPlainText(QString::fromStdString(channelListText(channels)));
     layout->addWidget(list_);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(qs(u8"确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(qs(u8"取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(confirmButtons(*this));
     resize(320, 360);
 }
 

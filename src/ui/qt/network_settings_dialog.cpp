@@ -1,9 +1,9 @@
 #include "ui/qt/network_settings_dialog.h"
 
+#include "ui/qt/dialog_buttons.h"
 #include "ui/qt/qt_text.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -25,12 +25,7 @@ NetworkSettingsDialog::NetworkSettingsDialog(const QString& proxy, bool forEngin
     layout->addWidget(proxy_);
     engines_->setChecked(forEngines);
     layout->addWidget(engines_);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(qs(u8"确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(qs(u8"取消"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(confirmButtons(*this));
     resize(420, 140);
 }
 
