@@ -6,6 +6,7 @@
 #include "fake_engine/socks5_proxy.h"
 #include "search/site_catalogue.h"
 #include "support/fake_desktop.h"
+#include "support/scratch_folder.h"
 #include "support/waiting.h"
 #include "text/codepage.h"
 #include "ui/qt/look.h"
@@ -515,11 +516,8 @@ static QString expectedStatus(const std::optional<std::string>& real) {
 void WindowSearchTest::rowsWithAShareShowWhetherItIsStillThere() {
     fake::FakeSearchEngine engine({.hitsPerPage = 6, .failure = fake::EngineFailure::todaysLayout});
     fake::FakeShareServices services;
-    const FilePath folder =
-        std::filesystem::temp_directory_path() /
-        std::string("shareseek-window-checks-").append(std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::ScratchFolder scratch("shareseek-window-checks");
+    const FilePath& folder = scratch.path;
     testing::FakeDesktop desktop;
     const CheckSetup checks{.enabled = true, .pace = {.gap = 0ms}, .origins = services.origins()};
     auto shell = std::make_unique<Shell>(SearchEnvironment{.searchHost = engine.host()}, desktop,
@@ -586,7 +584,6 @@ void WindowSearchTest::rowsWithAShareShowWhetherItIsStillThere() {
                 "forum.example", checks);
     QVERIFY(!again.window().automaticChecksAction()->isChecked());
     QVERIFY(!again.rowChecks()->automatic());
-    std::filesystem::remove_all(folder);
 }
 
 // The engine menu as the settings file says (a broken file: the defaults); a search where the
@@ -595,11 +592,8 @@ void WindowSearchTest::rowsWithAShareShowWhetherItIsStillThere() {
 void WindowSearchTest::aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder() {
     fake::FakeSearchEngine baidu({.failure = fake::EngineFailure::verification});
     fake::FakeProfileEngine bing(*engineNamed("bing"), {.pages = 2, .hitsPerPage = 3});
-    const FilePath folder =
-        std::filesystem::temp_directory_path() /
-        std::string("shareseek-window-engines-").append(std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::ScratchFolder scratch("shareseek-window-engines");
+    const FilePath& folder = scratch.path;
     {
         std::ofstream broken(folder / "shareseek.ini", std::ios::binary);
         broken << "[engines\nfirst=\xff\xfe=bing\n\0\n";
@@ -641,7 +635,6 @@ void WindowSearchTest::aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder() {
     const EngineOrder order = again.session()->engineOrder();
     QCOMPARE(order.engines.size(), engineProfiles().size());
     QCOMPARE(order.engines.front().name(), std::string_view("sogou"));
-    std::filesystem::remove_all(folder);
 }
 
 // With the channel source on, a search reads the user's channels beside its sites through the
@@ -650,11 +643,8 @@ void WindowSearchTest::aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder() {
 void WindowSearchTest::channelsRowsArriveBesideTheSitesRows() {
     fake::FakeSearchEngine engine({.hitsPerPage = 3});
     fake::FakeChannels channels({.pages = 2, .messagesPerPage = 2});
-    const FilePath folder =
-        std::filesystem::temp_directory_path() /
-        std::string("shareseek-window-channels-").append(std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::ScratchFolder scratch("shareseek-window-channels");
+    const FilePath& folder = scratch.path;
     {
         std::ofstream list(folder / "_channels_.txt", std::ios::binary);
         list << "films\n@shows\n# a comment\nno/such\n";
@@ -695,7 +685,6 @@ void WindowSearchTest::channelsRowsArriveBesideTheSitesRows() {
     QCOMPARE(outcomes[2].pages, 2);
     QCOMPARE(outcomes[2].rows, 12);
     QCOMPARE(outcomes[2].end, SiteEnd::noNextPage);
-    std::filesystem::remove_all(folder);
 }
 
 // The proxy set in 网络设置 carries the channel pages: the channels' host is a name only the
@@ -705,11 +694,8 @@ void WindowSearchTest::channelsAreReadThroughTheProxySet() {
     fake::FakeChannels channels({.pages = 1, .messagesPerPage = 2});
     fake::Socks5Proxy proxy;
     const std::string port = channels.host().substr(channels.host().find(':') + 1);
-    const FilePath folder =
-        std::filesystem::temp_directory_path() /
-        std::string("shareseek-window-proxy-").append(std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::ScratchFolder scratch("shareseek-window-proxy");
+    const FilePath& folder = scratch.path;
     { std::ofstream(folder / "_channels_.txt") << "films\n"; }
     testing::FakeDesktop desktop;
     const SearchEnvironment environment{.channelHost = "channels.test:" + port};
@@ -732,7 +718,6 @@ void WindowSearchTest::channelsAreReadThroughTheProxySet() {
     shell.reset();
     Shell again(environment, desktop, UserFiles(folder), "forum.example");
     QCOMPARE(again.session()->proxy(), std::optional(proxy.address()));
-    std::filesystem::remove_all(folder);
 }
 
 namespace {
@@ -757,11 +742,8 @@ void answerNetworkSettings(const QString& proxy, bool forEngines) {
 void WindowSearchTest::enginesGoThroughTheProxyWhenTicked() {
     fake::FakeSearchEngine engine({.hitsPerPage = 3});
     fake::Socks5Proxy proxy;
-    const FilePath folder =
-        std::filesystem::temp_directory_path() /
-        std::string("shareseek-window-engine-proxy-").append(std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::ScratchFolder scratch("shareseek-window-engine-proxy");
+    const FilePath& folder = scratch.path;
     testing::FakeDesktop desktop;
     const SearchEnvironment environment{.searchHost = engine.host()};
     auto shell = std::make_unique<Shell>(environment, desktop, UserFiles(folder), "forum.example");
@@ -798,7 +780,6 @@ void WindowSearchTest::enginesGoThroughTheProxyWhenTicked() {
     shell.reset();
     Shell again(environment, desktop, UserFiles(folder), "forum.example");
     QCOMPARE(again.session()->engineProxy(), std::optional(proxy.address()));
-    std::filesystem::remove_all(folder);
 }
 
 int main(int argc, char** argv) {
