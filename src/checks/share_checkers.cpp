@@ -1,5 +1,6 @@
 #include "checks/share_checkers.h"
 
+#include "text/holds_any.h"
 #include "web/address.h"
 
 #include <nlohmann/json.hpp>
@@ -42,13 +43,6 @@ CheckStep decided(Verdict verdict) {
 }
 CheckStep undecided(std::string reason) {
     return {unknown(std::move(reason)), std::nullopt};
-}
-
-bool holdsAny(std::string_view body, std::span<const std::string_view> signs) {
-    for (const std::string_view sign : signs)
-        if (body.find(sign) != std::string_view::npos)
-            return true;
-    return false;
 }
 
 CheckStep readPage(const CheckAnswer& answer, const PageSigns& signs) {

@@ -2,6 +2,7 @@
 
 #include "shares/share_codes.h"
 #include "sources/html_document.h"
+#include "sources/xpath_class.h"
 #include "text/percent_encoding.h"
 #include "web/address.h"
 
@@ -12,16 +13,15 @@
 namespace shareseek {
 namespace {
 
-#define HAS_CLASS(name) "contains(concat(' ', normalize-space(@class), ' '), ' " name " ')"
 constexpr std::string_view messagesXPath =
-    "//div[" HAS_CLASS("tgme_widget_message") "][@data-post]";
-constexpr std::string_view textXPath = "(.//div[" HAS_CLASS("tgme_widget_message_text") "])[1]";
+    "//div[" XPATH_HAS_CLASS("tgme_widget_message") "][@data-post]";
+constexpr std::string_view textXPath =
+    "(.//div[" XPATH_HAS_CLASS("tgme_widget_message_text") "])[1]";
 constexpr std::string_view timeXPath = "(.//time[@datetime])[1]";
-constexpr std::string_view moreXPath = "//a[" HAS_CLASS("tme_messages_more") "][@data-before]";
-constexpr std::string_view channelXPath =
-    "//*[" HAS_CLASS("tgme_channel_history") " or " HAS_CLASS("tgme_widget_message_wrap") "]";
-#undef HAS_CLASS
-
+constexpr std::string_view moreXPath =
+    "//a[" XPATH_HAS_CLASS("tme_messages_more") "][@data-before]";
+constexpr std::string_view channelXPath = "//*[" XPATH_HAS_CLASS(
+    "tgme_channel_history") " or " XPATH_HAS_CLASS("tgme_widget_message_wrap") "]";
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }

@@ -3,6 +3,7 @@
 #include "sources/html_document.h"
 #include "sources/lean_page.h"
 #include "text/ascii.h"
+#include "text/holds_any.h"
 #include "text/percent_encoding.h"
 #include "web/address.h"
 
@@ -23,13 +24,6 @@ int pageParameter(const EngineProfile& engine, int pageIndex) {
         break;
     }
     return pageIndex + 1;
-}
-
-bool holdsAny(std::string_view text, std::span<const std::string_view> words) {
-    for (const std::string_view word : words)
-        if (text.find(word) != std::string_view::npos)
-            return true;
-    return false;
 }
 
 // What makes `answer` the engine's verification answer, if anything does.

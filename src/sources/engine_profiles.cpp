@@ -1,14 +1,12 @@
 #include "sources/engine_profiles.h"
 
+#include "sources/xpath_class.h"
 #include <array>
 
 namespace shareseek {
 namespace {
 
 using namespace std::string_view_literals;
-
-// Class tests written out: XPath 1.0 has no class selector.
-#define HAS_CLASS(name) "contains(concat(' ', normalize-space(@class), ' '), ' " name " ')"
 
 constexpr std::array baiduHosts{"wappass.baidu.com"sv};
 constexpr std::array baiduPaths{"/static/captcha/"sv};
@@ -37,8 +35,8 @@ constexpr std::array profiles{
         .hits = "//h3[(.//a)[1][@href]]",
         .titleLink = "(.//a)[1]",
         .target = "ancestor::*[@mu][1]/@mu",
-        .snippet =
-            "(ancestor::*[" HAS_CLASS("c-container") "][1]//*[" HAS_CLASS("c-abstract") "])[1]",
+        .snippet = "(ancestor::*[" XPATH_HAS_CLASS("c-container") "][1]//*[" XPATH_HAS_CLASS(
+            "c-abstract") "])[1]",
         .nextPage = "//a[contains(., '下一页')]",
         .verificationHosts = baiduHosts,
         .verificationPaths = baiduPaths,
@@ -57,11 +55,11 @@ constexpr std::array profiles{
         .pageSize = 30,
         .pageCap = 20,
         .headers = "Accept-Language: zh-CN,zh;q=0.9",
-        .hits = "//ol[@id='b_results']/li[" HAS_CLASS("b_algo") "]",
+        .hits = "//ol[@id='b_results']/li[" XPATH_HAS_CLASS("b_algo") "]",
         .titleLink = "(.//h2/a[@href])[1]",
         .targetInLink = TargetInLink::bingBase64,
-        .snippet = "(.//div[" HAS_CLASS("b_caption") "]/p | .//p)[1]",
-        .nextPage = "//a[" HAS_CLASS("sb_pagN") "]",
+        .snippet = "(.//div[" XPATH_HAS_CLASS("b_caption") "]/p | .//p)[1]",
+        .nextPage = "//a[" XPATH_HAS_CLASS("sb_pagN") "]",
         .verificationHosts = none,
         .verificationPaths = none,
         .verificationTitles = bingTitles,
@@ -81,7 +79,7 @@ constexpr std::array profiles{
         .extra = "&ie=utf8",
         .pageSize = 10,
         .pageCap = 50,
-        .hits = "//div[" HAS_CLASS("vrwrap") " or " HAS_CLASS("rb") "][.//h3/a]",
+        .hits = "//div[" XPATH_HAS_CLASS("vrwrap") " or " XPATH_HAS_CLASS("rb") "][.//h3/a]",
         .titleLink = "(.//h3/a[@href])[1]",
         .target = "(.//@data-url)[1]",
         .snippet = "(.//p)[1]",
@@ -101,10 +99,10 @@ constexpr std::array profiles{
         .paging = Paging::pageFromOne,
         .pageSize = 10,
         .pageCap = 50,
-        .hits = "//li[" HAS_CLASS("res-list") "][.//h3/a]",
-        .titleLink = "(.//h3[" HAS_CLASS("res-title") "]/a[@href])[1]",
+        .hits = "//li[" XPATH_HAS_CLASS("res-list") "][.//h3/a]",
+        .titleLink = "(.//h3[" XPATH_HAS_CLASS("res-title") "]/a[@href])[1]",
         .target = "(.//h3//a/@data-mdurl)[1]",
-        .snippet = "(.//p | .//div[" HAS_CLASS("res-desc") "])[1]",
+        .snippet = "(.//p | .//div[" XPATH_HAS_CLASS("res-desc") "])[1]",
         .nextPage = "//a[@id='snext']",
         .verificationHosts = none,
         .verificationPaths = none,
@@ -114,8 +112,6 @@ constexpr std::array profiles{
         .cookieOnFirstVisit = true,
     },
 };
-
-#undef HAS_CLASS
 
 } // namespace
 
