@@ -90,6 +90,11 @@ xdotool mousemove $((wx + 240)) $((wy + menu + 36)) click 1  # 编辑频道…
 sleep 1
 import -window root "$out/channels.png"
 xdotool key Escape
+sleep 0.5
+xdotool mousemove $((wx + 330)) $((wy + menu / 2)) click 1   # 网络设置
+sleep 1
+import -window root "$out/network-settings.png"
+xdotool key Escape
 kill "$demo" 2>/dev/null || true
 wait "$demo" 2>/dev/null || true
 printf '%s\n' "$saved" >"$settings"
