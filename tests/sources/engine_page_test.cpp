@@ -2,8 +2,6 @@
 
 #include "fake_engine/fake_pages.h"
 #include "fake_engine/fake_profile_engine.h"
-#include "search/todays_layout.h"
-#include "text/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -76,19 +74,20 @@ TEST_P(Profiles, BrokenPagesAreReadLeniently) {
 INSTANTIATE_TEST_SUITE_P(Engines, Profiles, ::testing::Values("baidu", "bing", "sogou", "so360"),
                          [](const auto& info) { return std::string(info.param); });
 
-// The system engine's profile reads today's pages as the reader written for them does.
-TEST(Profiles, TheSystemEnginesProfileReadsTodaysPagesAsItsOwnReaderDoes) {
+// The system engine's profile reads its fake's pages of today's layout (other bytes than the
+// profile fake's): every hit, its real address where the block names one, the next page.
+TEST(Profiles, TheSystemEnginesProfileReadsItsFakesTodaysPages) {
     const fake::PageContent content{
         .shareHost = "pan.baidu.com", .keyword = "电影", .hits = 12, .nextPage = true};
-    const std::string page = fake::renderTodaysPage(content);
-    const std::vector<Hit> own = readTodaysLayout(page);
-    const EnginePage read = readEnginePage(*engineNamed("baidu"), page, "");
-    ASSERT_EQ(read.hits.size(), own.size());
-    for (std::size_t i = 0; i < own.size(); ++i) {
+    const EnginePage read =
+        readEnginePage(*engineNamed("baidu"), fake::renderTodaysPage(content), "");
+    ASSERT_EQ(read.hits.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(utf8ToText(read.hits[i].title), own[i].title);
-        EXPECT_EQ(Text(read.hits[i].address), own[i].address);
-        EXPECT_EQ(Text(read.hits[i].target), own[i].realAddress);
+        const EngineHit& hit = read.hits[static_cast<std::size_t>(i)];
+        EXPECT_EQ(hit.title, fake::fakeTodaysTitle("pan.baidu.com", "电影", i));
+        EXPECT_EQ(hit.address, fake::fakeHitAddress("pan.baidu.com", i));
+        EXPECT_EQ(hit.target, fake::fakeRealAddress("pan.baidu.com", i).value_or(""));
     }
     EXPECT_TRUE(read.nextPage);
 }
