@@ -1,6 +1,7 @@
 // A channel preview page's reading of an arbitrary page and final address: no crash, nothing
 // read past the page, every link an http(s) address given once, every code a short run of
 // letters and digits.
+#include "fuzz_answer.h"
 #include "sources/channel_page.h"
 
 #include <cstdlib>
@@ -10,11 +11,7 @@
 using namespace shareseek;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t line = input.find('\n');
-    const std::string_view finalAddress =
-        line == std::string_view::npos ? std::string_view() : input.substr(0, line);
-    const std::string body(line == std::string_view::npos ? input : input.substr(line + 1));
+    const auto [finalAddress, body] = fuzzAnswer(data, size);
     const ChannelPage page = readChannelPage(body, finalAddress);
     if (!page.previewPage && !page.messages.empty() && !finalAddress.empty())
         std::abort(); // a moved answer gives nothing

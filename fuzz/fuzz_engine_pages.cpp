@@ -1,5 +1,6 @@
 // Every engine profile's reading of an arbitrary page and final address: no crash, nothing read
 // past the page, never a hit without an address, and a verification answer never with hits.
+#include "fuzz_answer.h"
 #include "sources/engine_page.h"
 
 #include <cstdlib>
@@ -8,12 +9,7 @@
 using namespace shareseek;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    // The first line is where the answer's redirects ended; the rest is the page.
-    const std::size_t line = input.find('\n');
-    const std::string_view finalAddress =
-        line == std::string_view::npos ? std::string_view() : input.substr(0, line);
-    const std::string body(line == std::string_view::npos ? input : input.substr(line + 1));
+    const auto [finalAddress, body] = fuzzAnswer(data, size);
     for (const EngineProfile& engine : engineProfiles()) {
         const EnginePage read = readEnginePage(engine, body, finalAddress);
         if (read.verification && !read.hits.empty())

@@ -55,6 +55,12 @@ void SearchDispatch::startChannelWorker(const std::string& channel, SiteOutcome 
                 });
 }
 
+void SearchDispatch::takeStartSteps() {
+    session_->rowCounter = 0;
+    session_->controls->setEnabled(编辑框2, false);
+    session_->controls->setVisible(超级按钮1, false);
+}
+
 void SearchDispatch::startSearch() {
     Controls& controls = *session_->controls;
     controls.deleteAllRows(超级列表框1);
@@ -67,9 +73,7 @@ void SearchDispatch::startSearch() {
         if (!controls.ticked(session_->checkBoxTable[static_cast<std::size_t>(site - 1)]))
             continue;
         const Text parameter = buildWorkerParameter(site);
-        session_->rowCounter = 0;
-        controls.setEnabled(编辑框2, false);
-        controls.setVisible(超级按钮1, false);
+        takeStartSteps();
         const Site& entry = siteCatalogue()[static_cast<std::size_t>(site - 1)];
         startWorker(
             parameter,
@@ -87,11 +91,8 @@ void SearchDispatch::startSearch() {
     // The channels, when their source is on, after every site; started alone, they take the
     // steps a site's start takes.
     const std::vector<std::string> channels = session_->searchedChannels();
-    if (!channels.empty() && outcomes_->snapshot().empty()) {
-        session_->rowCounter = 0;
-        controls.setEnabled(编辑框2, false);
-        controls.setVisible(超级按钮1, false);
-    }
+    if (!channels.empty() && outcomes_->snapshot().empty())
+        takeStartSteps();
     for (const std::string& channel : channels) {
         const Text name = utf8ToText(channel);
         startChannelWorker(channel, {.siteIndex = nextIndex++, .caption = name, .host = name});

@@ -28,6 +28,9 @@ public:
     void randomSearch();
 
 private:
+    // What a built-in site's start does before its worker starts: the numbering starts again
+    // and the filter waits for the search's end.
+    void takeStartSteps();
     // Starts `work` on a thread of its own, counted among the running workers, with the slot
     // of `site` in this search's outcomes.
     void startWorker(SiteOutcome site,

@@ -36,6 +36,15 @@ struct SearchEnvironment {
     std::string channelHost = "t.me";
 };
 
+// The proxy the user set ("host:port" or "socks5h://host:port"; none: asked directly), for
+// channel pages and link checks, and for the engines too where they chose so.
+struct NetworkChoice {
+    std::optional<std::string> proxy;
+    bool forEngines = false;
+
+    std::optional<std::string> engineProxy() const { return forEngines ? proxy : std::nullopt; }
+};
+
 // The state all searches share for the whole run. Workers hold it by shared pointer, so it
 // (the result lock above all) lives as long as the last of them.
 struct SearchSession {
@@ -88,37 +97,21 @@ struct SearchSession {
         channels_ = std::move(channels);
     }
 
-    // The proxy the user set for channel pages and link checks ("host:port" or
-    // "socks5h://host:port"); none: asked directly.
-    std::optional<std::string> proxy() const {
+    // The user's proxy; the window changes it, workers read it.
+    NetworkChoice network() const {
         std::lock_guard lock(outcomesMutex_);
-        return proxy_;
+        return network_;
     }
-    void setProxy(std::optional<std::string> proxy) {
+    void setNetwork(NetworkChoice network) {
         std::lock_guard lock(outcomesMutex_);
-        proxy_ = std::move(proxy);
-    }
-    // The proxy the engines are asked through: the user's, where they ticked it for engines
-    // too; none: the system's own way.
-    std::optional<std::string> engineProxy() const {
-        std::lock_guard lock(outcomesMutex_);
-        return enginesThroughProxy_ ? proxy_ : std::nullopt;
-    }
-    bool enginesThroughProxy() const {
-        std::lock_guard lock(outcomesMutex_);
-        return enginesThroughProxy_;
-    }
-    void setEnginesThroughProxy(bool on) {
-        std::lock_guard lock(outcomesMutex_);
-        enginesThroughProxy_ = on;
+        network_ = std::move(network);
     }
 
 private:
     mutable std::mutex outcomesMutex_;
     EngineOrder engineOrder_;
     std::vector<std::string> channels_;
-    std::optional<std::string> proxy_;
-    bool enginesThroughProxy_ = false;
+    NetworkChoice network_;
     std::shared_ptr<OutcomeTable> outcomes_ = std::make_shared<OutcomeTable>();
 };
 

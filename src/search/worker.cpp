@@ -19,11 +19,15 @@ namespace {
 using namespace control;
 using Clock = std::chrono::steady_clock;
 
-// The keyword is read from the box anew for every page.
-// The user's proxy, where they chose it for engines too, carries every hop.
+std::optional<Text> asText(const std::optional<std::string>& proxy) {
+    return proxy ? std::optional(Text(*proxy)) : std::nullopt;
+}
+
+// The keyword is read from the box anew for every page. The user's proxy, where they chose it
+// for engines too, carries every hop.
 ResultsPage fetchPage(SearchSession& session, RegexMatcher& matcher, const WorkerSite& site,
                       const EngineChoice& engine, const SitePager& pager) {
-    const std::optional<std::string> proxy = session.engineProxy();
+    const std::optional<std::string> proxy = session.network().engineProxy();
     return fetchResultsPage({.searchHost = engine.host,
                              .shareHost = site.shareHost,
                              .keyword = session.controls->text(编辑框1),
@@ -31,7 +35,7 @@ ResultsPage fetchPage(SearchSession& session, RegexMatcher& matcher, const Worke
                              .engine = engine.profile,
                              .pageIndex = pager.pages(),
                              .limits = session.environment.limits,
-                             .proxyAddress = proxy ? std::optional(Text(*proxy)) : std::nullopt,
+                             .proxyAddress = asText(proxy),
                              .proxyEveryHop = proxy.has_value()},
                             matcher);
 }
@@ -128,15 +132,13 @@ void searchSite(SearchSession& session, const Text& parameter, const OutcomeSlot
 
 ChannelResults fetchChannel(SearchSession& session, const std::string& channel,
                             const std::optional<std::string>& before) {
-    const std::optional<std::string> proxy = session.proxy();
-    return readChannelResults(
-        fetchChannelBody({.host = session.environment.channelHost,
-                          .channel = channel,
-                          .keyword = session.controls->text(编辑框1),
-                          .before = before,
-                          .limits = session.environment.limits,
-                          .proxyAddress = proxy ? std::optional(Text(*proxy)) : std::nullopt,
-                          .proxyEveryHop = true}));
+    return readChannelResults(fetchChannelBody({.host = session.environment.channelHost,
+                                                .channel = channel,
+                                                .keyword = session.controls->text(编辑框1),
+                                                .before = before,
+                                                .limits = session.environment.limits,
+                                                .proxyAddress = asText(session.network().proxy),
+                                                .proxyEveryHop = true}));
 }
 
 // A channel as a site: its newest page without the lock; then, holding it, its rows, every

@@ -706,7 +706,7 @@ void WindowSearchTest::channelsAreReadThroughTheProxySet() {
     controls.setText(control::编辑框1, literal(u8"电影"));
     const auto outcome = [&] { return shell->session()->outcomes()->snapshot().at(0); };
     QVERIFY(!shell->setProxy("not a proxy", false));
-    QCOMPARE(shell->session()->proxy(), std::nullopt);
+    QCOMPARE(shell->session()->network().proxy, std::nullopt);
     QVERIFY(shell->setProxy(proxy.address(), false));
     shell->dispatch().startSearch();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
@@ -717,7 +717,7 @@ void WindowSearchTest::channelsAreReadThroughTheProxySet() {
 
     shell.reset();
     Shell again(environment, desktop, UserFiles(folder), "forum.example");
-    QCOMPARE(again.session()->proxy(), std::optional(proxy.address()));
+    QCOMPARE(again.session()->network().proxy, std::optional(proxy.address()));
 }
 
 namespace {
@@ -756,7 +756,7 @@ void WindowSearchTest::enginesGoThroughTheProxyWhenTicked() {
 
     answerNetworkSettings(QString::fromStdString(proxy.address()), false);
     shell->askForProxy();
-    QCOMPARE(shell->session()->proxy(), std::optional(proxy.address()));
+    QCOMPARE(shell->session()->network().proxy, std::optional(proxy.address()));
     shell->dispatch().startSearch();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
     QCOMPARE(rows(), 3);
@@ -764,7 +764,7 @@ void WindowSearchTest::enginesGoThroughTheProxyWhenTicked() {
 
     answerNetworkSettings(QString::fromStdString(proxy.address()), true);
     shell->askForProxy();
-    QCOMPARE(shell->session()->engineProxy(), std::optional(proxy.address()));
+    QCOMPARE(shell->session()->network().engineProxy(), std::optional(proxy.address()));
     shell->dispatch().startSearch();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
     QCOMPARE(rows(), 3);
@@ -775,11 +775,11 @@ void WindowSearchTest::enginesGoThroughTheProxyWhenTicked() {
     answerNetworkSettings(QStringLiteral("nowhere"), false);
     shell->askForProxy();
     QCOMPARE(desktop.messages().back().text, literal(u8"代理地址无效：nowhere"));
-    QCOMPARE(shell->session()->engineProxy(), std::optional(proxy.address()));
+    QCOMPARE(shell->session()->network().engineProxy(), std::optional(proxy.address()));
 
     shell.reset();
     Shell again(environment, desktop, UserFiles(folder), "forum.example");
-    QCOMPARE(again.session()->engineProxy(), std::optional(proxy.address()));
+    QCOMPARE(again.session()->network().engineProxy(), std::optional(proxy.address()));
 }
 
 int main(int argc, char** argv) {

@@ -52,17 +52,15 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
     commands_.resolveRedirectsWith(*resolving_);
     wire();
     settingsFile_ = QString::fromStdString(files.settingsFile.string());
-    // The proxy first: the checks and channels take it from the session.
+    // The proxy first: the checks take it from the session.
     const QSettings settings(settingsFile_, QSettings::IniFormat);
-    session_->setProxy(
-        proxyOf(settings.value(QStringLiteral("network/proxy")).toString().toStdString()));
-    session_->setEnginesThroughProxy(
-        settings.value(QStringLiteral("network/engines"), false).toBool());
-    resolver_->setProxy(session_->engineProxy());
+    applyNetwork(
+        {.proxy = proxyOf(settings.value(QStringLiteral("network/proxy")).toString().toStdString()),
+         .forEngines = settings.value(QStringLiteral("network/engines"), false).toBool()});
     QObject::connect(window_->networkSettingsAction(), &QAction::triggered, window_.get(),
                      [this] { askForProxy(); });
     setUpChecks(checks, files);
-    setUpEngines(files);
+    setUpEngines();
     setUpChannels(files);
 }
 
@@ -94,13 +92,12 @@ EngineChoiceSettings readEngineSettings(const QString& file) {
 
 } // namespace
 
-void Shell::setUpEngines(const UserFiles& files) {
+void Shell::setUpEngines() {
     MainWindow* w = window_.get();
-    const QString file = QString::fromStdString(files.settingsFile.string());
-    const EngineChoiceSettings read = readEngineSettings(file);
+    const EngineChoiceSettings read = readEngineSettings(settingsFile_);
     w->engineAction(read.first)->setChecked(true);
     w->fallBackAction()->setChecked(read.fallBack);
-    const auto apply = [this, w, file] {
+    const auto apply = [this, w] {
         EngineChoiceSettings chosen;
         for (const EngineProfile& engine : engineProfiles())
             if (w->engineAction(engine.name)->isChecked())
@@ -112,9 +109,9 @@ void Shell::setUpEngines(const UserFiles& files) {
     };
     apply();
     // Each choice is kept for the next run.
-    const auto choose = [apply, file] {
+    const auto choose = [this, apply] {
         const EngineChoiceSettings chosen = apply();
-        QSettings settings(file, QSettings::IniFormat);
+        QSettings settings(settingsFile_, QSettings::IniFormat);
         settings.setValue(QStringLiteral("engines/first"), QString::fromStdString(chosen.first));
         settings.setValue(QStringLiteral("engines/fall_back"), chosen.fallBack);
     };
@@ -126,13 +123,12 @@ void Shell::setUpChannels(const UserFiles& files) {
     MainWindow* w = window_.get();
     channelFile_ = files.channelList();
     channels_ = readChannelList(channelFile_);
-    const QString file = QString::fromStdString(files.settingsFile.string());
     const QString key = QStringLiteral("channels/search");
     w->searchChannelsAction()->setChecked(
-        QSettings(file, QSettings::IniFormat).value(key, false).toBool());
+        QSettings(settingsFile_, QSettings::IniFormat).value(key, false).toBool());
     applyChannels();
-    QObject::connect(w->searchChannelsAction(), &QAction::toggled, w, [this, file, key](bool on) {
-        QSettings(file, QSettings::IniFormat).setValue(key, on);
+    QObject::connect(w->searchChannelsAction(), &QAction::toggled, w, [this, key](bool on) {
+        QSettings(settingsFile_, QSettings::IniFormat).setValue(key, on);
         applyChannels();
     });
     QObject::connect(w->editChannelsAction(), &QAction::triggered, w, [this] { editChannels(); });
@@ -147,20 +143,24 @@ bool Shell::setProxy(const std::string& text, bool forEngines) {
     const std::optional<std::string> proxy = proxyOf(text);
     if (!proxy && text.find_first_not_of(" \t") != std::string::npos)
         return false;
-    session_->setProxy(proxy);
-    session_->setEnginesThroughProxy(forEngines);
-    resolver_->setProxy(session_->engineProxy());
-    if (checker_)
-        checker_->setProxy(proxy);
+    applyNetwork({.proxy = proxy, .forEngines = forEngines});
     QSettings settings(settingsFile_, QSettings::IniFormat);
     settings.setValue(QStringLiteral("network/proxy"), QString::fromStdString(proxy.value_or("")));
     settings.setValue(QStringLiteral("network/engines"), forEngines);
     return true;
 }
 
+void Shell::applyNetwork(const NetworkChoice& network) {
+    session_->setNetwork(network);
+    resolver_->setProxy(network.engineProxy());
+    if (checker_)
+        checker_->setProxy(network.proxy);
+}
+
 void Shell::askForProxy() {
-    NetworkSettingsDialog dialog(QString::fromStdString(session_->proxy().value_or("")),
-                                 session_->enginesThroughProxy(), window_.get());
+    const NetworkChoice network = session_->network();
+    NetworkSettingsDialog dialog(QString::fromStdString(network.proxy.value_or("")),
+                                 network.forEngines, window_.get());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const std::string text = dialog.proxyBox()->text().toStdString();
@@ -190,7 +190,7 @@ void Shell::setUpChecks(const CheckSetup& setup, const UserFiles& files) {
         return;
     checker_ = makeLinkChecker(files.verdictFile(), setup.pace, session_->environment.limits,
                                setup.origins);
-    checker_->setProxy(session_->proxy());
+    checker_->setProxy(session_->network().proxy);
     checking_ = std::make_unique<QtLinkChecking>(checker_, setup.pace.inFlight);
     rowChecks_ = std::make_unique<RowChecks>(
         *controls_, *checking_, [session = session_] { return session->outcomes()->search(); },
@@ -198,16 +198,15 @@ void Shell::setUpChecks(const CheckSetup& setup, const UserFiles& files) {
     rowChecks_->resolveRedirectsWith(*resolving_);
 
     // Whether rows are checked by themselves is the user's choice, kept between runs.
-    const QString settingsFile = QString::fromStdString(files.settingsFile.string());
     const QString automaticKey = QStringLiteral("checks/automatic");
     const bool automatic =
-        QSettings(settingsFile, QSettings::IniFormat).value(automaticKey, true).toBool();
+        QSettings(settingsFile_, QSettings::IniFormat).value(automaticKey, true).toBool();
     w->automaticChecksAction()->setChecked(automatic);
     rowChecks_->setAutomatic(automatic);
     QObject::connect(w->automaticChecksAction(), &QAction::toggled, w,
-                     [this, settingsFile, automaticKey](bool on) {
+                     [this, automaticKey](bool on) {
                          rowChecks_->setAutomatic(on);
-                         QSettings(settingsFile, QSettings::IniFormat).setValue(automaticKey, on);
+                         QSettings(settingsFile_, QSettings::IniFormat).setValue(automaticKey, on);
                      });
     QObject::connect(w->checkLinkAction(), &QAction::triggered, w,
                      [this] { rowChecks_->checkSelected(); });
