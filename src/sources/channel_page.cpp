@@ -143,7 +143,8 @@ ChannelMessage readMessage(const HtmlDocument& page, HtmlDocument::Node message)
                         .time =
                             HtmlDocument::attribute(page.first(timeXPath, message), "datetime")};
     std::string raw;
-    if (HtmlDocument::Node body = page.first(textXPath, message))
+    const HtmlDocument::Node body = page.first(textXPath, message);
+    if (body)
         appendText(body, raw);
     const std::vector<std::string> lines = foldedLines(raw);
     if (!lines.empty())
@@ -164,7 +165,7 @@ ChannelMessage readMessage(const HtmlDocument& page, HtmlDocument::Node message)
         if (std::string address = read.text.substr(begin, end - begin); !placedAlready(address))
             placed.push_back({begin, end, std::move(address)});
     for (const HtmlDocument::Node link :
-         page.select(".//a[@href]", page.first(textXPath, message))) {
+         body ? page.select(".//a[@href]", body) : std::vector<HtmlDocument::Node>()) {
         const std::string href = HtmlDocument::attribute(link, "href");
         if (placedAlready(href) || !(href.starts_with("http://") || href.starts_with("https://")))
             continue;

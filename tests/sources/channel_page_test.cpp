@@ -16,6 +16,18 @@ std::string messagePage(const std::string& text) {
            "</section></body></html>";
 }
 
+// A message with no text (a picture alone) has no link, whatever links the page holds elsewhere.
+TEST(ChannelPage, AMessageWithoutTextHasNoLink) {
+    const std::string page =
+        "<html><body><div class=\"tgme_channel_info\"><a href=\"https://pan.quark.cn/s/hdr1\">"
+        "频道</a></div><section><div class=\"tgme_widget_message\" data-post=\"c/8\">"
+        "<a class=\"tgme_widget_message_photo_wrap\" href=\"https://t.me/c/8\"></a>"
+        "</div></section></body></html>";
+    const ChannelPage read = readChannelPage(page, "https://t.me/s/c?q=x");
+    ASSERT_EQ(read.messages.size(), 1u);
+    EXPECT_TRUE(read.messages[0].links.empty());
+}
+
 // Each message's first line as its title, and every link in it with the code beside it: links
 // as <a href> and as plain text, several in one message, markup and references in the text.
 TEST(ChannelPage, ReadsEveryLinkOfAMessageWithTheCodeBesideIt) {
