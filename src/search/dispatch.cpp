@@ -90,7 +90,7 @@ void SearchDispatch::startSearch() {
     }
     // The channels, when their source is on, after every site; started alone, they take the
     // steps a site's start takes.
-    const std::vector<std::string> channels = session_->searchedChannels();
+    const std::vector<std::string> channels = session_->searchedChannels.get();
     if (!channels.empty() && outcomes_->snapshot().empty())
         takeStartSteps();
     for (const std::string& channel : channels) {

@@ -45,12 +45,29 @@ struct NetworkChoice {
     std::optional<std::string> engineProxy() const { return forEngines ? proxy : std::nullopt; }
 };
 
+// A value the window sets and workers read, each read a copy taken under its own lock.
+template <class T> class Guarded {
+public:
+    explicit Guarded(T value = {}) : value_(std::move(value)) {}
+    T get() const {
+        std::lock_guard lock(mutex_);
+        return value_;
+    }
+    void set(T value) {
+        std::lock_guard lock(mutex_);
+        value_ = std::move(value);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    T value_;
+};
+
 // The state all searches share for the whole run. Workers hold it by shared pointer, so it
 // (the result lock above all) lives as long as the last of them.
 struct SearchSession {
     explicit SearchSession(std::shared_ptr<Controls> window, SearchEnvironment where = {})
-        : controls(std::move(window)), environment(std::move(where)),
-          engineOrder_(environment.engines) {}
+        : controls(std::move(window)), environment(std::move(where)) {}
 
     std::shared_ptr<Controls> controls;
     SearchEnvironment environment;
@@ -77,41 +94,14 @@ struct SearchSession {
         return outcomes_;
     }
 
-    // The engines each site of the next search asks; the window changes them, workers read.
-    EngineOrder engineOrder() const {
-        std::lock_guard lock(outcomesMutex_);
-        return engineOrder_;
-    }
-    void setEngineOrder(EngineOrder order) {
-        std::lock_guard lock(outcomesMutex_);
-        engineOrder_ = std::move(order);
-    }
-
+    // The engines each site of the next search asks.
+    Guarded<EngineOrder> engineOrder{environment.engines};
     // The channels each search reads besides its sites; none while the channel source is off.
-    std::vector<std::string> searchedChannels() const {
-        std::lock_guard lock(outcomesMutex_);
-        return channels_;
-    }
-    void setSearchedChannels(std::vector<std::string> channels) {
-        std::lock_guard lock(outcomesMutex_);
-        channels_ = std::move(channels);
-    }
-
-    // The user's proxy; the window changes it, workers read it.
-    NetworkChoice network() const {
-        std::lock_guard lock(outcomesMutex_);
-        return network_;
-    }
-    void setNetwork(NetworkChoice network) {
-        std::lock_guard lock(outcomesMutex_);
-        network_ = std::move(network);
-    }
+    Guarded<std::vector<std::string>> searchedChannels;
+    Guarded<NetworkChoice> network;
 
 private:
     mutable std::mutex outcomesMutex_;
-    EngineOrder engineOrder_;
-    std::vector<std::string> channels_;
-    NetworkChoice network_;
     std::shared_ptr<OutcomeTable> outcomes_ = std::make_shared<OutcomeTable>();
 };
 

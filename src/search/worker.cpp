@@ -27,7 +27,7 @@ std::optional<Text> asText(const std::optional<std::string>& proxy) {
 // for engines too, carries every hop.
 ResultsPage fetchPage(SearchSession& session, RegexMatcher& matcher, const WorkerSite& site,
                       const EngineChoice& engine, const SitePager& pager) {
-    const std::optional<std::string> proxy = session.network().engineProxy();
+    const std::optional<std::string> proxy = session.network.get().engineProxy();
     return fetchResultsPage({.searchHost = engine.host,
                              .shareHost = site.shareHost,
                              .keyword = session.controls->text(编辑框1),
@@ -42,7 +42,7 @@ ResultsPage fetchPage(SearchSession& session, RegexMatcher& matcher, const Worke
 
 // The engines this site asks: the session's order, or the system's engine alone.
 std::vector<EngineChoice> enginesOf(const SearchSession& session, bool& fallBack) {
-    const EngineOrder order = session.engineOrder();
+    const EngineOrder order = session.engineOrder.get();
     fallBack = order.fallBack;
     if (order.engines.empty())
         return {{nullptr, session.environment.searchHost}};
@@ -137,7 +137,7 @@ ChannelResults fetchChannel(SearchSession& session, const std::string& channel,
                                                 .keyword = session.controls->text(编辑框1),
                                                 .before = before,
                                                 .limits = session.environment.limits,
-                                                .proxyAddress = asText(session.network().proxy),
+                                                .proxyAddress = asText(session.network.get().proxy),
                                                 .proxyEveryHop = true}));
 }
 

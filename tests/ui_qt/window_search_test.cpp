@@ -605,7 +605,7 @@ void WindowSearchTest::aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder() {
     MainWindow& w = shell->window();
     QVERIFY(w.engineAction("baidu")->isChecked());
     QVERIFY(!w.fallBackAction()->isChecked());
-    QVERIFY2(shell->session()->engineOrder().engines.empty(), "the system engine alone");
+    QVERIFY2(shell->session()->engineOrder.get().engines.empty(), "the system engine alone");
 
     w.fallBackAction()->trigger();
     fillCheckBoxTable(*shell->session());
@@ -632,7 +632,7 @@ void WindowSearchTest::aSiteWhoseEngineVerifiesGoesOnWithTheChosenOrder() {
     Shell again(environment, desktop, UserFiles(folder), "forum.example");
     QVERIFY(again.window().engineAction("sogou")->isChecked());
     QVERIFY(again.window().fallBackAction()->isChecked());
-    const EngineOrder order = again.session()->engineOrder();
+    const EngineOrder order = again.session()->engineOrder.get();
     QCOMPARE(order.engines.size(), engineProfiles().size());
     QCOMPARE(order.engines.front().name(), std::string_view("sogou"));
 }
@@ -653,9 +653,9 @@ void WindowSearchTest::channelsRowsArriveBesideTheSitesRows() {
     Shell shell(SearchEnvironment{.searchHost = engine.host(), .channelHost = channels.host()},
                 desktop, UserFiles(folder), "forum.example");
     fillCheckBoxTable(*shell.session());
-    QVERIFY2(shell.session()->searchedChannels().empty(), "off by default");
+    QVERIFY2(shell.session()->searchedChannels.get().empty(), "off by default");
     shell.window().searchChannelsAction()->trigger();
-    QCOMPARE(shell.session()->searchedChannels(), (std::vector<std::string>{"films", "shows"}));
+    QCOMPARE(shell.session()->searchedChannels.get(), (std::vector<std::string>{"films", "shows"}));
 
     Controls& controls = *shell.session()->controls;
     controls.setText(control::编辑框1, literal(u8"电影"));
@@ -706,7 +706,7 @@ void WindowSearchTest::channelsAreReadThroughTheProxySet() {
     controls.setText(control::编辑框1, literal(u8"电影"));
     const auto outcome = [&] { return shell->session()->outcomes()->snapshot().at(0); };
     QVERIFY(!shell->setProxy("not a proxy", false));
-    QCOMPARE(shell->session()->network().proxy, std::nullopt);
+    QCOMPARE(shell->session()->network.get().proxy, std::nullopt);
     QVERIFY(shell->setProxy(proxy.address(), false));
     shell->dispatch().startSearch();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
@@ -717,7 +717,7 @@ void WindowSearchTest::channelsAreReadThroughTheProxySet() {
 
     shell.reset();
     Shell again(environment, desktop, UserFiles(folder), "forum.example");
-    QCOMPARE(again.session()->network().proxy, std::optional(proxy.address()));
+    QCOMPARE(again.session()->network.get().proxy, std::optional(proxy.address()));
 }
 
 namespace {
@@ -756,7 +756,7 @@ void WindowSearchTest::enginesGoThroughTheProxyWhenTicked() {
 
     answerNetworkSettings(QString::fromStdString(proxy.address()), false);
     shell->askForProxy();
-    QCOMPARE(shell->session()->network().proxy, std::optional(proxy.address()));
+    QCOMPARE(shell->session()->network.get().proxy, std::optional(proxy.address()));
     shell->dispatch().startSearch();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
     QCOMPARE(rows(), 3);
@@ -764,7 +764,7 @@ void WindowSearchTest::enginesGoThroughTheProxyWhenTicked() {
 
     answerNetworkSettings(QString::fromStdString(proxy.address()), true);
     shell->askForProxy();
-    QCOMPARE(shell->session()->network().engineProxy(), std::optional(proxy.address()));
+    QCOMPARE(shell->session()->network.get().engineProxy(), std::optional(proxy.address()));
     shell->dispatch().startSearch();
     QTRY_VERIFY_WITH_TIMEOUT(searchDone(*shell), 20000);
     QCOMPARE(rows(), 3);
@@ -775,11 +775,11 @@ void WindowSearchTest::enginesGoThroughTheProxyWhenTicked() {
     answerNetworkSettings(QStringLiteral("nowhere"), false);
     shell->askForProxy();
     QCOMPARE(desktop.messages().back().text, literal(u8"代理地址无效：nowhere"));
-    QCOMPARE(shell->session()->network().engineProxy(), std::optional(proxy.address()));
+    QCOMPARE(shell->session()->network.get().engineProxy(), std::optional(proxy.address()));
 
     shell.reset();
     Shell again(environment, desktop, UserFiles(folder), "forum.example");
-    QCOMPARE(again.session()->network().engineProxy(), std::optional(proxy.address()));
+    QCOMPARE(again.session()->network.get().engineProxy(), std::optional(proxy.address()));
 }
 
 int main(int argc, char** argv) {

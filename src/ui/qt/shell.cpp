@@ -103,8 +103,8 @@ void Shell::setUpEngines() {
             if (w->engineAction(engine.name)->isChecked())
                 chosen.first = engine.name;
         chosen.fallBack = w->fallBackAction()->isChecked();
-        session_->setEngineOrder(searchOrderOf(chosen, session_->environment.searchHost,
-                                               session_->environment.engineHosts));
+        session_->engineOrder.set(searchOrderOf(chosen, session_->environment.searchHost,
+                                                session_->environment.engineHosts));
         return chosen;
     };
     apply();
@@ -135,7 +135,7 @@ void Shell::setUpChannels(const UserFiles& files) {
 }
 
 void Shell::applyChannels() {
-    session_->setSearchedChannels(
+    session_->searchedChannels.set(
         window_->searchChannelsAction()->isChecked() ? channels_ : std::vector<std::string>());
 }
 
@@ -151,14 +151,14 @@ bool Shell::setProxy(const std::string& text, bool forEngines) {
 }
 
 void Shell::applyNetwork(const NetworkChoice& network) {
-    session_->setNetwork(network);
+    session_->network.set(network);
     resolver_->setProxy(network.engineProxy());
     if (checker_)
         checker_->setProxy(network.proxy);
 }
 
 void Shell::askForProxy() {
-    const NetworkChoice network = session_->network();
+    const NetworkChoice network = session_->network.get();
     NetworkSettingsDialog dialog(QString::fromStdString(network.proxy.value_or("")),
                                  network.forEngines, window_.get());
     if (dialog.exec() != QDialog::Accepted)
@@ -190,7 +190,7 @@ void Shell::setUpChecks(const CheckSetup& setup, const UserFiles& files) {
         return;
     checker_ = makeLinkChecker(files.verdictFile(), setup.pace, session_->environment.limits,
                                setup.origins);
-    checker_->setProxy(session_->network().proxy);
+    checker_->setProxy(session_->network.get().proxy);
     checking_ = std::make_unique<QtLinkChecking>(checker_, setup.pace.inFlight);
     rowChecks_ = std::make_unique<RowChecks>(
         *controls_, *checking_, [session = session_] { return session->outcomes()->search(); },
