@@ -20,10 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::chrono::milliseconds since(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-}
-
 // What the site threads and the thread giving the rows share, under one lock.
 class SearchState {
 public:
@@ -156,7 +152,7 @@ public:
 
     Progress progress(Clock::time_point start) {
         std::lock_guard lock(mutex_);
-        Progress now{.elapsed = since(start)};
+        Progress now{.elapsed = elapsedSince(start)};
         for (const SiteState& state : sites_) {
             (state.done ? now.sitesDone : now.sitesRunning) += 1;
             now.rows += state.outcome.rows;
@@ -242,7 +238,7 @@ void pageThroughSite(const SearchPlan& plan, std::size_t site, SearchState& stat
         }
         const bool verification = pager.last().verification.has_value();
         if (!plan.engines.fallBack || !verification || engine + 1 == engines.size()) {
-            state.finish(site, pager, since(start), std::move(asked));
+            state.finish(site, pager, elapsedSince(start), std::move(asked));
             return;
         }
     }
@@ -273,7 +269,7 @@ void pageThroughChannel(const SearchPlan& plan, std::size_t site, SearchState& s
             break;
         request.before = read.olderBefore;
     }
-    state.finishChannel(site, pager, previewPage, since(start));
+    state.finishChannel(site, pager, previewPage, elapsedSince(start));
 }
 
 // A site's thread: an error inside ends that site alone, as in the window.
@@ -285,9 +281,9 @@ void searchSite(const SearchPlan& plan, std::size_t site, SearchState& state) no
         else
             pageThroughChannel(plan, site, state, start);
     } catch (const std::exception& error) {
-        state.abort(site, utf8ToText(error.what()), since(start));
+        state.abort(site, utf8ToText(error.what()), elapsedSince(start));
     } catch (...) {
-        state.abort(site, literal(u8"未知错误"), since(start));
+        state.abort(site, literal(u8"未知错误"), elapsedSince(start));
     }
 }
 
@@ -335,7 +331,7 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
         } catch (const std::exception& error) {
             state.abort(
                 site, literal(u8"无法启动搜索线程（") + utf8ToText(error.what()) + literal(u8"）"),
-                since(begin));
+                elapsedSince(begin));
         }
     }
 

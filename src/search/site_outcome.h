@@ -40,6 +40,12 @@ struct SiteOutcome {
     std::vector<std::string> engines;
 };
 
+// The time since `start`, as an outcome keeps it.
+inline std::chrono::milliseconds elapsedSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
 // The outcomes of one search, one entry a site in the order its workers started. Workers
 // write their own entry; anyone may read a copy.
 class OutcomeTable {

@@ -111,8 +111,7 @@ void searchSite(SearchSession& session, const Text& parameter, const OutcomeSlot
                 outcome.rows += static_cast<int>(pager->last().hits.size());
             }
             outcome.pages = pagesBefore + pager->pages();
-            outcome.elapsed =
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            outcome.elapsed = elapsedSince(start);
             slot.write(outcome);
             if (!pager->goesOn())
                 break;
@@ -157,8 +156,7 @@ void searchChannel(SearchSession& session, const std::string& channel, const Out
             outcome.rows += static_cast<int>(pager.last().hits.size());
         }
         outcome.pages = pager.pages();
-        outcome.elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        outcome.elapsed = elapsedSince(start);
         slot.write(outcome);
         if (!pager.goesOn()) {
             judgeChannel(pager, previewPage, outcome);
