@@ -1,0 +1,103 @@
+#include "cli/option_checks.h"
+
+#include "files/user_files.h"
+#include "search/endpoints.h"
+#include "shares/share_services.h"
+
+#include <map>
+
+namespace shareseek::cli {
+
+std::string kindNames() {
+    std::string names;
+    for (const ShareService& service : shareServices()) {
+        if (!names.empty())
+            names += ", ";
+        names += service.name;
+    }
+    return names;
+}
+
+std::string engineNames() {
+    std::string names;
+    for (const EngineProfile& engine : engineProfiles()) {
+        if (!names.empty())
+            names += ", ";
+        names += engine.name;
+    }
+    return names;
+}
+
+std::optional<std::string> readKinds(CommandLine& cl, Options& options) {
+    for (const std::string& name : cl.kinds) {
+        const ShareService* service = serviceNamed(name);
+        if (!service)
+            return "no such share service: " + name + " (" + kindNames() + ")";
+        options.plan.kinds.insert(service->kind);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> readEngines(CommandLine& cl, Options& options) {
+    SearchPlan& plan = options.plan;
+    std::map<std::string, std::string> hostOf;
+    for (const std::string& given : cl.engineHosts) {
+        const std::size_t equals = given.find('=');
+        const std::string name = equals == std::string::npos ? "baidu" : given.substr(0, equals);
+        if (!engineNamed(name))
+            return "no such engine: " + name + " (" + engineNames() + ")";
+        hostOf[name] = given.substr(equals == std::string::npos ? 0 : equals + 1);
+    }
+    const auto system = hostOf.find("baidu");
+    plan.searchHost = system != hostOf.end() ? system->second : std::string(endpoints::searchHost);
+    if (cl.engines.empty())
+        return std::nullopt;
+    std::optional<EngineOrder> order = engineOrderOf(cl.engines, plan.searchHost, hostOf);
+    if (!order)
+        return "no such engine in --engine (" + engineNames() + ")";
+    plan.engines = std::move(*order);
+    return std::nullopt;
+}
+
+std::optional<std::string> readTimeout(CommandLine& cl, Options& options) {
+    if (cl.timeout < 0)
+        return "--timeout must not be negative";
+    if (cl.timeout == 0)
+        return std::nullopt;
+    HttpLimits& limits = options.plan.limits;
+    const auto seconds =
+        std::chrono::seconds(std::max<long long>(1, static_cast<long long>(cl.timeout)));
+    limits.totalTimeout = seconds;
+    limits.stallTimeout = std::min(limits.stallTimeout, seconds);
+    limits.connectTimeout =
+        std::min(limits.connectTimeout,
+                 std::chrono::milliseconds(static_cast<long long>(cl.timeout * 1000)));
+    return std::nullopt;
+}
+
+std::optional<std::string> readCheckOrigins(CommandLine& cl, Options& options) {
+    for (const std::string& origin : cl.checkOrigins) {
+        const std::size_t equals = origin.find('=');
+        const ShareService* service =
+            equals == std::string::npos ? nullptr : serviceNamed(origin.substr(0, equals));
+        if (!service)
+            return "not KIND=ADDRESS: " + origin + " (" + kindNames() + ")";
+        options.checks.origins[service->kind] = origin.substr(equals + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> readCacheFolder(CommandLine& cl, Options& options) {
+    if (cl.cache == "none")
+        return std::nullopt;
+    if (!cl.cache.empty()) {
+        options.checks.cacheFolder = FilePath(cl.cache);
+        return std::nullopt;
+    }
+    // The user's cache folder even for a copy run from its build folder: many a script runs
+    // the command line from wherever it lies.
+    options.checks.cacheFolder = userFilesFor("/", false, processEnvironment).cacheFolder;
+    return std::nullopt;
+}
+
+} // namespace shareseek::cli
