@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cli/ordered_search.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// How a row and a site's outcome read in the UTF-8 forms: one reading for every form, so that
+// a field is named and written in one place.
+namespace shareseek::cli {
+
+std::string utf8(const Text& text);
+
+// The title and snippet in the page's own words where known (every character kept), else
+// the system's text.
+std::string titleOf(const Row& row);
+std::string snippetOf(const Row& row);
+
+// A column of the delimited forms and what it holds of a row (UTF-8, empty when unknown).
+struct Column {
+    const char* name;
+    std::function<std::string(const Row&)> value;
+};
+
+// Today's columns first, then what we learn beside them; with the check's two at the end when
+// rows are checked.
+std::vector<Column> delimitedColumns(bool withStatus);
+
+nlohmann::json rowJson(const Row& row, bool withStatus);
+nlohmann::json outcomeJson(const SiteOutcome& outcome);
+// null for an empty value: the field is known to be missing.
+nlohmann::json orNull(const std::string& value);
+
+// The document as one line, with DEL and the C1 controls escaped too (some terminals obey
+// them); JSON allows such escapes anywhere.
+std::string dump(const nlohmann::json& value);
+
+} // namespace shareseek::cli
