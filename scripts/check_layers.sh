@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The rooms of src/ depend one way: each folder includes only from the rooms below it, and
-# shareseek-cli links no library of the window's handlers. Usage: check_layers.sh [BUILD_DIR]
+# The rooms of src/ depend one way: each folder includes only from the rooms below it, every
+# folder of src/ has its place in the table below, no source file under src/ or tools/ is
+# over 300 lines, and shareseek-cli links no library of the window's handlers.
+# Usage: check_layers.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +23,23 @@ declare -A allowed=(
 )
 
 status=0
+# A folder the table does not know would escape every check below.
+while IFS= read -r folder; do
+    room=${folder#src/}
+    if [ -z "${allowed[$room]+known}" ]; then
+        echo "check_layers: src/$room is not in the table of rooms" >&2
+        status=1
+    fi
+done < <(find src -mindepth 1 -type d)
+
+# A file that long holds more than one job.
+while read -r lines file; do
+    if [ "$file" != total ] && [ "$lines" -gt 300 ]; then
+        echo "check_layers: $file has $lines lines (at most 300)" >&2
+        status=1
+    fi
+done < <(find src tools -type f \( -name '*.h' -o -name '*.cpp' \) -exec wc -l {} +)
+
 for room in "${!allowed[@]}"; do
     [ -d "src/$room" ] || continue
     # Files of the room itself, not of a room nested in it (ui/qt is not ui).
@@ -41,9 +60,19 @@ for room in "${!allowed[@]}"; do
 done
 
 build=${1:-}
-if [ -n "$build" ] && ninja -C "$build" -t inputs shareseek-cli | grep -q 'libshareseek_ui'; then
-    echo "check_layers: shareseek-cli links a library of the window's handlers" >&2
-    status=1
+if [ -n "$build" ]; then
+    # A tool that fails (a renamed target, a missing build) must fail the check, not pass it.
+    if ! inputs=$(ninja -C "$build" -t inputs shareseek-cli); then
+        echo "check_layers: cannot list what shareseek-cli links in $build" >&2
+        status=1
+    elif ! grep -q 'libshareseek_search' <<<"$inputs"; then
+        echo "check_layers: the inputs of shareseek-cli in $build name no core library" >&2
+        status=1
+    elif grep -q 'libshareseek_ui' <<<"$inputs"; then
+        echo "check_layers: shareseek-cli links a library of the window's handlers" >&2
+        status=1
+    fi
 fi
-[ "$status" = 0 ] && echo "check_layers: every include points down; shareseek-cli links no window code"
+[ "$status" = 0 ] &&
+    echo "check_layers: every include points down, every file is short; shareseek-cli links no window code"
 exit "$status"
