@@ -1,14 +1,18 @@
 #include "ui/qt/main_window.h"
 
 #include "search/site_catalogue.h"
-#include "sources/engine_profiles.h"
 #include "ui/qt/artwork.h"
+#include "ui/qt/channel_menu.h"
+#include "ui/qt/check_menu.h"
+#include "ui/qt/engine_menu.h"
+#include "ui/qt/list_popup_menu.h"
 #include "ui/qt/look.h"
+#include "ui/qt/network_menu.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/result_list_view.h"
 #include "ui/qt/result_model.h"
 #include "ui/qt/window_thread.h"
 
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
@@ -18,13 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleOption>
 #include <QTableView>
 #include <QToolButton>
-
-#include <optional>
 
 #include <limits>
 #include <type_traits>
@@ -60,39 +60,6 @@ QString siteCaption(ControlName box) {
             return qs(site.caption);
     return {};
 }
-
-// The result lists draw their selection only while they have the focus, whatever the
-// colours of the skin: a selected row without the focus is drawn as any other.
-class ResultListStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        if (element == PE_PanelItemViewRow || element == PE_PanelItemViewItem)
-            if (const auto plain = withoutHiddenSelection(option, widget))
-                return QProxyStyle::drawPrimitive(element, &*plain, painter, widget);
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        if (element == CE_ItemViewItem)
-            if (const auto plain = withoutHiddenSelection(option, widget))
-                return QProxyStyle::drawControl(element, &*plain, painter, widget);
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-
-private:
-    // The option of a selected cell of a list without the focus, unselected; nothing for any
-    // other option.
-    static std::optional<QStyleOptionViewItem> withoutHiddenSelection(const QStyleOption* option,
-                                                                      const QWidget* widget) {
-        const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-        if (!item || !widget || widget->hasFocus() || !(item->state & State_Selected))
-            return std::nullopt;
-        QStyleOptionViewItem plain = *item;
-        plain.state &= ~State_Selected;
-        return plain;
-    }
-};
 
 } // namespace
 
@@ -184,33 +151,9 @@ void MainWindow::buildFilter(QWidget* client) {
 
 QTableView* MainWindow::buildList(QWidget* client, ControlName name) {
     auto* view = place(new QTableView(client), name, {8, 224, 673, 282});
-    auto* model = new ResultModel(view);
-    models_[name] = model;
-    view->setModel(model);
-    view->setShowGrid(true);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSortingEnabled(false);
-    view->setWordWrap(false);
-    auto* style = new ResultListStyle;
-    style->setParent(view);
-    view->setStyle(style);
+    models_[name] = dressResultList(*view);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &MainWindow::listRightClicked);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-    QHeaderView* header = view->horizontalHeader();
-    header->setSectionsClickable(true); // header items are buttons, but sort nothing
-    header->setSectionsMovable(false);
-    header->setHighlightSections(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setStretchLastSection(false);
-    const int widths[column::count] = {50, 400, 200, 70, 60, 260, 300, 110};
-    for (int at = 0; at < column::count; ++at)
-        header->resizeSection(at, widths[at]);
-    view->setColumnHidden(column::摘要, true); // kept for the exports
     view->viewport()->installEventFilter(this);
     return view;
 }
@@ -219,64 +162,38 @@ void MainWindow::buildMenus() {
     QMenu* update = menuBar()->addMenu(qs(u8"更新版本"));
     checkUpdate_ = update->addAction(qs(u8"点击更新"));
     searchStatus_ = menuBar()->addAction(qs(u8"搜索状态"));
-    engines_ = menuBar()->addMenu(qs(u8"搜索引擎"));
-    auto* oneEngine = new QActionGroup(engines_);
-    for (const EngineProfile& engine : engineProfiles()) {
-        QAction* item = engines_->addAction(qs(engine.caption));
-        item->setCheckable(true);
-        item->setChecked(engine.name == "baidu");
-        oneEngine->addAction(item);
-        engineActions_[std::string(engine.name)] = item;
-    }
-    engines_->addSeparator();
-    fallBack_ = engines_->addAction(qs(u8"要求验证时改用其他引擎"));
-    fallBack_->setCheckable(true);
-    QMenu* channels = menuBar()->addMenu(qs(u8"频道"));
-    searchChannels_ = channels->addAction(qs(u8"搜索频道"));
-    searchChannels_->setCheckable(true);
-    editChannels_ = channels->addAction(qs(u8"编辑频道…"));
-    QMenu* checks = menuBar()->addMenu(qs(u8"链接检查"));
-    networkSettings_ = menuBar()->addAction(qs(u8"网络设置"));
-    checkLink_ = checks->addAction(qs(u8"检查链接"));
-    checkAllLinks_ = checks->addAction(qs(u8"检查全部链接"));
-    checks->addSeparator();
-    automaticChecks_ = checks->addAction(qs(u8"自动检查链接"));
-    automaticChecks_->setCheckable(true);
-    automaticChecks_->setChecked(true);
-    aliveOnly_ = checks->addAction(qs(u8"只看有效链接"));
-    aliveOnly_->setCheckable(true);
-    // How far the checks are, at the bar's end: a label of fixed width, so that its text
-    // never moves anything.
-    auto* progress = new QLabel(menuBar());
-    progress->setObjectName(qs(标签_检查));
-    progress->setTextFormat(Qt::PlainText);
-    progress->setFixedWidth(progress->fontMetrics().horizontalAdvance(qs(u8"已检查 0000/0000")) +
-                            8);
-    progress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    menuBar()->setCornerWidget(progress, Qt::TopRightCorner);
-    controls_[标签_检查] = progress;
-    // 菜单2 is never shown in the menu bar: it only lends its items to the popup menu.
-    popupMenu_ = new QMenu(qs(u8"菜单2"), this);
-    popupMenu_->setObjectName(QStringLiteral("菜单2"));
-    openAddress_ = popupMenu_->addAction(qs(u8"打开资源地址"));
-    copyAddress_ = popupMenu_->addAction(qs(u8"复制地址"));
-    copyTitle_ = popupMenu_->addAction(qs(u8"复制标题"));
-    exportAll_ = popupMenu_->addAction(qs(u8"全部导出"));
-    // What we learn of each row's share, after the system's own items.
-    popupMenu_->addSeparator();
-    copyLinkAndCode_ = popupMenu_->addAction(qs(u8"复制链接和提取码"));
-    openSharePage_ = popupMenu_->addAction(qs(u8"打开分享页"));
-    exportCsv_ = popupMenu_->addAction(qs(u8"导出 CSV"));
-    exportJson_ = popupMenu_->addAction(qs(u8"导出 JSON"));
-    popupMenu_->addSeparator();
-    popupMenu_->addAction(checkLink_);
-    popupMenu_->addAction(checkAllLinks_);
+    engines_ = std::make_unique<EngineMenu>(*menuBar());
+    channels_ = std::make_unique<ChannelMenu>(*menuBar());
+    checks_ = std::make_unique<CheckMenu>(*menuBar());
+    network_ = std::make_unique<NetworkMenu>(*menuBar());
+    controls_[标签_检查] = checks_->progressLabel();
+    popup_ = std::make_unique<ListPopupMenu>(*this, checks_->checkLinkAction(),
+                                             checks_->checkAllLinksAction());
 }
 
-QAction* MainWindow::engineAction(std::string_view name) const {
-    const auto found = engineActions_.find(name);
-    return found == engineActions_.end() ? nullptr : found->second;
-}
+MainWindow::~MainWindow() = default;
+
+// clang-format off
+QMenu* MainWindow::popupMenu() const { return popup_->menu(); }
+QAction* MainWindow::openAddressAction() const { return popup_->openAddressAction(); }
+QAction* MainWindow::copyAddressAction() const { return popup_->copyAddressAction(); }
+QAction* MainWindow::copyTitleAction() const { return popup_->copyTitleAction(); }
+QAction* MainWindow::exportAllAction() const { return popup_->exportAllAction(); }
+QAction* MainWindow::copyLinkAndCodeAction() const { return popup_->copyLinkAndCodeAction(); }
+QAction* MainWindow::openSharePageAction() const { return popup_->openSharePageAction(); }
+QAction* MainWindow::exportCsvAction() const { return popup_->exportCsvAction(); }
+QAction* MainWindow::exportJsonAction() const { return popup_->exportJsonAction(); }
+QAction* MainWindow::checkLinkAction() const { return checks_->checkLinkAction(); }
+QAction* MainWindow::checkAllLinksAction() const { return checks_->checkAllLinksAction(); }
+QAction* MainWindow::automaticChecksAction() const { return checks_->automaticChecksAction(); }
+QAction* MainWindow::aliveOnlyAction() const { return checks_->aliveOnlyAction(); }
+QMenu* MainWindow::enginesMenu() const { return engines_->menu(); }
+QAction* MainWindow::engineAction(std::string_view name) const { return engines_->engineAction(name); }
+QAction* MainWindow::fallBackAction() const { return engines_->fallBackAction(); }
+QAction* MainWindow::searchChannelsAction() const { return channels_->searchChannelsAction(); }
+QAction* MainWindow::editChannelsAction() const { return channels_->editChannelsAction(); }
+QAction* MainWindow::networkSettingsAction() const { return network_->networkSettingsAction(); }
+// clang-format on
 
 QWidget* MainWindow::control(ControlName name) const {
     SHARESEEK_ON_WINDOW_THREAD();
@@ -302,7 +219,7 @@ QCheckBox* MainWindow::checkBox(ControlName name) const {
 
 void MainWindow::showPopupMenu() {
     SHARESEEK_ON_WINDOW_THREAD();
-    popupMenu_->popup(QCursor::pos() + QPoint(3, 3));
+    popup_->menu()->popup(QCursor::pos() + QPoint(3, 3));
 }
 
 void MainWindow::repaintRow(ControlName name, int row) {

@@ -63,17 +63,9 @@ public:
 private:
     void wire();
     void setUpChecks(const CheckSetup& setup, const UserFiles& files);
-    // The engine menu, as the settings file left it.
-    void setUpEngines();
-    // The channel menu: the source on or off (kept in the settings file), the list's window.
-    void setUpChannels(const UserFiles& files);
-    // What each search reads of the channels, as the menu says.
-    void applyChannels();
     // The proxy for the channels and checks, and for the engines where so chosen.
     void applyNetwork(const NetworkChoice& network);
 
-    std::vector<std::string> channels_;
-    FilePath channelFile_;
     QString settingsFile_;
     std::shared_ptr<LinkChecker> checker_;
 
