@@ -7,6 +7,8 @@
 #include "text/codepage.h"
 #include "text/text_ops.h"
 
+#include <CLI/CLI.hpp>
+
 #include <map>
 
 namespace shareseek::cli {
@@ -209,6 +211,24 @@ const char* const optionsFooter =
     "\n"
     "Exit status: 0 rows were found; 1 no row, and every site answered; 3 no row, and at least\n"
     "one site failed (verification or network); 2 a usage error.";
+
+void addToParser(CLI::App& app, CommandLine& cl, const OptionDescription& option) {
+    CLI::Option* added = std::visit(
+        [&](auto member) -> CLI::Option* {
+            auto& value = cl.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>)
+                return app.add_flag(option.names, value, option.help);
+            else
+                return app.add_option(option.names, value, option.help);
+        },
+        option.value);
+    // A positional is named by its own name already.
+    added->type_name(option.names.starts_with('-') ? option.argument : std::string());
+    if (option.required)
+        added->required();
+    if (option.commaSeparated)
+        added->delimiter(',');
+}
 
 const std::vector<OptionDescription>& optionTable() {
     static const std::vector<OptionDescription> table = describeOptions();

@@ -9,6 +9,10 @@
 #include <variant>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 // Every option of shareseek-cli described once: its names, its argument, its help line, where
 // its value is read into, and its check, which puts the value into the options.
 namespace shareseek::cli {
@@ -57,6 +61,9 @@ struct OptionDescription {
 };
 
 const std::vector<OptionDescription>& optionTable();
+
+// `option` made known to `app`, its value read into `cl`.
+void addToParser(CLI::App& app, CommandLine& cl, const OptionDescription& option);
 
 // The footer of --help: how rows come, what is remembered, the exit status.
 extern const char* const optionsFooter;

@@ -22,25 +22,6 @@ Exit usageError(const std::string& what) {
             2};
 }
 
-// One option of the table made known to the parser.
-void addOption(CLI::App& app, CommandLine& cl, const OptionDescription& option) {
-    CLI::Option* added = std::visit(
-        [&](auto member) -> CLI::Option* {
-            auto& value = cl.*member;
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>)
-                return app.add_flag(option.names, value, option.help);
-            else
-                return app.add_option(option.names, value, option.help);
-        },
-        option.value);
-    // A positional is named by its own name already.
-    added->type_name(option.names.starts_with('-') ? option.argument : std::string());
-    if (option.required)
-        added->required();
-    if (option.commaSeparated)
-        added->delimiter(',');
-}
-
 // Where the search goes: the sites named (or all 22, unless only channels were named), then
 // the extra hosts, then the channels, numbered on after the hosts.
 void addSources(const CommandLine& cl, SearchPlan& plan) {
@@ -82,7 +63,7 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     app.set_version_flag("--version", cliVersionText);
     CommandLine cl;
     for (const OptionDescription& option : optionTable())
-        addOption(app, cl, option);
+        addToParser(app, cl, option);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
