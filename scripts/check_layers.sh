@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The rooms of src/ depend one way: each folder includes only from the rooms below it, every
 # folder of src/ has its place in the table below, no source file under src/ or tools/ is
-# over 300 lines, and shareseek-cli links no library of the window's handlers.
+# over 300 lines, and neither shareseek-cli nor shareseek-server links a library of the
+# window's handlers.
 # Usage: check_layers.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,7 @@ declare -A allowed=(
     [ui]="text files web seams shares sources search checks ui"
     [ui/qt]="text files web seams shares sources search checks ui ui/qt"
     [cli]="text files web seams shares sources search checks cli"
+    [server]="text files web seams shares sources search checks cli server"
     [app]="text files web seams shares sources search checks ui ui/qt app"
 )
 
@@ -61,18 +63,20 @@ done
 
 build=${1:-}
 if [ -n "$build" ]; then
-    # A tool that fails (a renamed target, a missing build) must fail the check, not pass it.
-    if ! inputs=$(ninja -C "$build" -t inputs shareseek-cli); then
-        echo "check_layers: cannot list what shareseek-cli links in $build" >&2
-        status=1
-    elif ! grep -q 'libshareseek_search' <<<"$inputs"; then
-        echo "check_layers: the inputs of shareseek-cli in $build name no core library" >&2
-        status=1
-    elif grep -q 'libshareseek_ui' <<<"$inputs"; then
-        echo "check_layers: shareseek-cli links a library of the window's handlers" >&2
-        status=1
-    fi
+    for program in shareseek-cli shareseek-server; do
+        # A tool that fails (a renamed target, a missing build) must fail the check, not pass it.
+        if ! inputs=$(ninja -C "$build" -t inputs "$program"); then
+            echo "check_layers: cannot list what $program links in $build" >&2
+            status=1
+        elif ! grep -q 'libshareseek_search' <<<"$inputs"; then
+            echo "check_layers: the inputs of $program in $build name no core library" >&2
+            status=1
+        elif grep -q 'libshareseek_ui' <<<"$inputs"; then
+            echo "check_layers: $program links a library of the window's handlers" >&2
+            status=1
+        fi
+    done
 fi
 [ "$status" = 0 ] &&
-    echo "check_layers: every include points down, every file is short; shareseek-cli links no window code"
+    echo "check_layers: every include points down, every file is short; shareseek-cli and shareseek-server link no window code"
 exit "$status"
