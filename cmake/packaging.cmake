@@ -12,6 +12,9 @@ foreach(size 16 24 32 48 64 128 256)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME shareseek.png)
 endforeach()
+# Installed, never enabled by the package: a service that listens is the user's choice.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/shareseek-server.service
+        DESTINATION lib/systemd/system)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME shareseek)
@@ -21,7 +24,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Search public cloud-storage share sites f
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Type a keyword, tick share sites and search: every hit's title and address\n\
 arrives as a numbered row. Filter, open, copy and export the rows. Also shareseek-cli,\n\
-the same search for terminals and scripts (JSON, CSV, NDJSON).")
+the same search for terminals and scripts (JSON, CSV, NDJSON), and shareseek-server,\n\
+the same search as a local web service for chat bots, media apps and browsers.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # shareseek_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://bbs.shareseek.net/")

@@ -17,7 +17,7 @@ deb=$(ls "$build"/shareseek_*_*.deb | head -1)
 echo "package: $deb"
 depends=$(dpkg-deb --field "$deb" Depends)
 dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
-for needed in libqt6widgets6 libcurl4 libpcre2-16-0 fonts-wqy-microhei; do
+for needed in libqt6widgets6 libcurl4 libpcre2-16-0 libcpp-httplib fonts-wqy-microhei; do
     [[ $depends == *"$needed"* ]] || { echo "the package does not depend on $needed"; exit 1; }
 done
 
@@ -31,6 +31,13 @@ for size in 16 32 48 256; do
 done
 chmod -R a-w "$work/root"
 "$work/root/usr/bin/shareseek-cli" --version
+"$work/root/usr/bin/shareseek-server" --version
+# The server's unit is there to enable, and the package enables nothing by itself.
+unit="$work/root/usr/lib/systemd/system/shareseek-server.service"
+grep -q '^ExecStart=/usr/bin/shareseek-server ' "$unit"
+if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qE 'postinst|prerm'; then
+    echo "the package runs scripts: it must not enable the server"; exit 1
+fi
 "$work/root/usr/bin/shareseek" --version
 
 # The user: nobody, with a home of its own, and none of the machine's network.
