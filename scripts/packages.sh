@@ -11,6 +11,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     fonts-wqy-microhei fonts-arphic-ukai
     xvfb xauth
+    chromium wrk
     locales
 )
 

@@ -66,7 +66,8 @@ async function search(kw){$("state").textContent="搜索中…";$("groups").repl
       const shown=rowOf(result);groups.get(t).append(shown.row);
       if(!["others","magnet","ed2k"].includes(t))checks.push(shown);}
     for(const [t,s] of groups)s.firstChild.textContent=(names[t]||t)+"（"+(s.childElementCount-1)+"）";
-    $("groups").append(...groups.values());
+    const others=s=>s.dataset.type==="others"?1:0;
+    $("groups").append(...[...groups.values()].sort((a,b)=>others(a)-others(b)));
     $("state").textContent="资源数："+answer.data.total;check(checks);
   }catch(e){$("state").textContent="搜索失败："+e.message;}}
 $("search").onsubmit=e=>{e.preventDefault();const kw=$("kw").value.trim();if(kw)search(kw);};
