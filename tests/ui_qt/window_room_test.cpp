@@ -128,8 +128,10 @@ void WindowRoomTest::theMenuBarsProgressFitsTheDefaultSize() {
     progress->setText(widest);
     QMenuBar* bar = w.menuBar();
     const QRect shown = progress->geometry();
-    // Wholly on the bar, its text within it, beside every menu and over none.
+    // Wholly on the bar and clear of its end, its text within it, beside every menu and over
+    // none.
     QVERIFY(bar->rect().contains(shown));
+    QVERIFY(progress->mapTo(bar, progress->contentsRect().topRight()).x() <= bar->width() - 4);
     QVERIFY(progress->contentsRect().width() >= progress->fontMetrics().horizontalAdvance(widest));
     QVERIFY(progress->contentsRect().height() >= progress->fontMetrics().height());
     for (QAction* item : bar->actions()) {
