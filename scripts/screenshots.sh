@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/packages.sh
-for tool in import:imagemagick xdotool:xdotool; do
-    command -v "${tool%%:*}" >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${tool##*:}"
+for tool in import:imagemagick xdotool:xdotool openbox:openbox; do
+    command -v "${tool%%:*}" >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${tool##*:}"
 done
 scripts/build.sh build >/dev/null
 out=${1:-screenshots}
@@ -16,6 +16,11 @@ Xvfb "$DISPLAY" -screen 0 1280x800x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 sleep 1
+
+# Every start as a first start: the settings file the demo leaves is put back at the end.
+settings=build/tools/demo/shareseek.ini
+saved=$(cat "$settings" 2>/dev/null || true)
+: >"$settings"
 
 # Clicks at a point of the window's client area (below the menu bar).
 click() { xdotool mousemove $((wx + $1)) $((wy + menu + $2)) click 1; sleep 0.3; }
@@ -37,14 +42,12 @@ for run in $(seq 1 "${RUNS:-1}"); do
     sleep 4
     shoot "main-$run"
     if [ "$run" = 1 ]; then
-        # The columns after the system's three: the share of each row, its code, its address.
+        # The columns after the system's three, all in view: the share of each row, its code,
+        # its address, and 状态, whether each share is still there, checked by themselves
+        # against the demo's share services, with how far the checks are on the menu bar.
         click 300 260   # a row of the list
-        for _ in 1 2 3 4 5; do xdotool key Right; done
         sleep 0.5
         shoot share-columns
-        # 状态 at the far end: whether each share is still there, checked by themselves
-        # against the demo's share services, and how far the checks are on the menu bar.
-        for _ in 1 2 3; do xdotool key Right; done
         sleep 0.5
         shoot link-checks
         # 搜索状态 on the menu bar: the status window of this search.
@@ -66,10 +69,42 @@ for run in $(seq 1 "${RUNS:-1}"); do
     kill "$demo" 2>/dev/null || true
     wait "$demo" 2>/dev/null || true
 done
+# The window after a search at its default size: every default column in view, 名称 and 状态
+# among them, and the checks' progress whole at the menu bar's end. Then the same search in
+# the window maximised by a window manager: the lists take the screen.
+room_search() {
+    # Clicks relative to the window, wherever a window manager put it.
+    at() { xdotool mousemove --window "$window" "$1" $((menu + $2)) click 1; sleep 0.3; }
+    at 250 15 && xdotool type --delay 20 'movie'
+    at 41 68    # 百度网盘
+    at 470 15   # 给我搜
+    sleep 8
+}
+: >"$settings"
+build/tools/demo/shareseek-demo &
+demo=$!
+window=$(xdotool search --sync --onlyvisible --name 'V10.19' | head -1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+menu=$((HEIGHT - 512))
+room_search
+import -window "$window" "$out/default-size.png"
+kill "$demo" 2>/dev/null || true
+wait "$demo" 2>/dev/null || true
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+printf '[window]\nmaximized=true\n' >"$settings"
+build/tools/demo/shareseek-demo &
+demo=$!
+window=$(xdotool search --sync --onlyvisible --name 'V10.19' | head -1)
+sleep 1
+room_search
+import -window root "$out/maximised.png"
+kill "$demo" "$wm" 2>/dev/null || true
+wait "$demo" "$wm" 2>/dev/null || true
+
 # The channel source on from the start, as a settings file may say: a search of 百度网盘 and
 # the demo's channels, the channels' rows after the site's; then the 频道 window.
-settings=build/tools/demo/shareseek.ini
-saved=$(cat "$settings" 2>/dev/null || true)
 printf '[channels]\nsearch=true\n' >"$settings"
 build/tools/demo/shareseek-demo &
 demo=$!

@@ -135,11 +135,14 @@ void MainWindowTest::everyControlStandsAtItsPlaceWithItsCaption() {
     }
 }
 
-void MainWindowTest::theWindowHasItsCaptionAndAFixedSize() {
+void MainWindowTest::theWindowHasItsCaptionAndGrowsFromItsDefaultSize() {
     QCOMPARE(window->windowTitle(),
              qs(u8"百度、360、旋风、华为等全部网盘资源搜索灵匣V10.19版 forum.example免费提供"));
-    QCOMPARE(window->minimumSize(), window->maximumSize());
-    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    // It opens at its default size, the least it can have; it may grow and be maximised.
+    QCOMPARE(window->centralWidget()->size(), MainWindow::clientSize);
+    QCOMPARE(window->minimumSize(), window->size());
+    QVERIFY(window->maximumWidth() > 2000 && window->maximumHeight() > 2000);
+    QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!window->windowIcon().isNull());
 }
@@ -155,20 +158,18 @@ void MainWindowTest::theListsHaveTheirColumnsAndSortNothing() {
         QTableView* view = window->list(name);
         const QHeaderView* header = view->horizontalHeader();
         // The system's three columns as they are, then what we learn of each row's share; the
-        // snippet is kept for the exports, not shown.
+        // snippet is kept for the exports, not shown. (Their widths: WindowRoomTest.)
         const char8_t* titles[] = {u8"序号",   u8"名称",     u8"地址", u8"网盘",
                                    u8"提取码", u8"真实地址", u8"摘要", u8"状态"};
-        const int widths[] = {50, 400, 200, 70, 60, 260, 300, 110};
         QCOMPARE(view->model()->columnCount(), 8);
         for (int column = 0; column < 8; ++column) {
             QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(),
                      qs(titles[column]));
             QCOMPARE(view->isColumnHidden(column), column == 6);
-            if (column != 6)
-                QCOMPARE(header->sectionSize(column), widths[column]);
+            QCOMPARE(header->visualIndex(column), column);
         }
         QVERIFY(!view->isSortingEnabled());
-        QVERIFY(!header->sectionsMovable());
+        QVERIFY(header->sectionsMovable()); // the user's order
         QVERIFY(view->showGrid());
         QCOMPARE(view->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);

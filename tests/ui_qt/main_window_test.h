@@ -19,7 +19,7 @@ private slots:
     void init();
     void cleanup();
     void everyControlStandsAtItsPlaceWithItsCaption();
-    void theWindowHasItsCaptionAndAFixedSize();
+    void theWindowHasItsCaptionAndGrowsFromItsDefaultSize();
     void exactlyOneListIsVisible();
     void theListsHaveTheirColumnsAndSortNothing();
     void theSelectionIsDrawnOnlyWithTheFocus();

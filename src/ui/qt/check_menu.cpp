@@ -16,6 +16,11 @@ namespace shareseek {
 
 using namespace control;
 
+namespace {
+// Room between the progress's last character and the window's right edge.
+constexpr int edgeMargin = 6;
+} // namespace
+
 CheckMenu::CheckMenu(QMenuBar& bar) {
     QMenu* menu = bar.addMenu(qs(u8"链接检查"));
     checkLink_ = menu->addAction(qs(u8"检查链接"));
@@ -27,12 +32,13 @@ CheckMenu::CheckMenu(QMenuBar& bar) {
     aliveOnly_ = menu->addAction(qs(u8"只看有效链接"));
     aliveOnly_->setCheckable(true);
     // How far the checks are, at the bar's end: a label of fixed width, so that its text
-    // never moves anything.
+    // never moves anything, and clear of the window's edge.
     progress_ = new QLabel(&bar);
     progress_->setObjectName(qs(标签_检查));
     progress_->setTextFormat(Qt::PlainText);
+    progress_->setContentsMargins(0, 0, edgeMargin, 0);
     progress_->setFixedWidth(progress_->fontMetrics().horizontalAdvance(qs(u8"已检查 0000/0000")) +
-                             8);
+                             8 + edgeMargin);
     progress_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     bar.setCornerWidget(progress_, Qt::TopRightCorner);
 }

@@ -26,6 +26,14 @@ void dressFixedWindow(QWidget& window, Qt::WindowType kind, const QString& capti
                           Qt::MSWindowsFixedSizeDialogHint);
 }
 
+void dressGrowingWindow(QWidget& window, const QString& caption) {
+    window.setWindowTitle(caption);
+    window.setWindowIcon(artwork::windowIcon());
+    window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint);
+}
+
 void centreOnScreen(QWidget& window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->geometry().center() - window.rect().center());

@@ -4,6 +4,7 @@
 #include "ui/qt/artwork.h"
 #include "ui/qt/channel_menu.h"
 #include "ui/qt/check_menu.h"
+#include "ui/qt/column_chooser.h"
 #include "ui/qt/engine_menu.h"
 #include "ui/qt/list_popup_menu.h"
 #include "ui/qt/look.h"
@@ -26,6 +27,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <limits>
 #include <type_traits>
 
@@ -72,6 +74,7 @@ QString mainWindowCaption(std::string_view forumHost) {
 template <class W> W* MainWindow::place(W* widget, ControlName name, QRect geometry) {
     widget->setObjectName(qs(name));
     widget->setGeometry(geometry);
+    defaultPlaces_[name] = geometry;
     // A label may show text from the network (the forum's version number): never markup.
     if constexpr (std::is_base_of_v<QLabel, W>)
         widget->setTextFormat(Qt::PlainText);
@@ -80,10 +83,10 @@ template <class W> W* MainWindow::place(W* widget, ControlName name, QRect geome
 }
 
 MainWindow::MainWindow(const QString& caption) {
-    dressFixedWindow(*this, Qt::Window, caption);
+    dressGrowingWindow(*this, caption);
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(clientSize);
+    client->setMinimumSize(clientSize);
     // Boxes as narrow as "CSDN" need the indicator close to the caption.
     client->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
     setCentralWidget(client);
@@ -92,9 +95,25 @@ MainWindow::MainWindow(const QString& caption) {
     buildFilter(client);
     buildList(client, 超级列表框1);
     buildList(client, 超级列表框2)->hide();
+    columns_ = new ColumnChooser(*list(超级列表框1), *list(超级列表框2), this);
+    client->installEventFilter(this); // for its size, once every control stands
     buildMenus();
-    setFixedSize(sizeHint());
+    // The default size is the least: every control has its room.
+    setMinimumSize(sizeHint());
+    resize(sizeHint());
     centreOnScreen(*this);
+}
+
+void MainWindow::layOut() {
+    // Extra room goes to the lists, right and down; the filter above them keeps to their
+    // right edge; every other control keeps its place.
+    const QSize extra = centralWidget()->size() - clientSize;
+    const int right = std::max(0, extra.width());
+    const int down = std::max(0, extra.height());
+    for (const ControlName name : {超级列表框1, 超级列表框2})
+        control(name)->setGeometry(defaultPlaces_[name].adjusted(0, 0, right, down));
+    for (const ControlName name : {标签2, 标签3, 编辑框2, 超级按钮1})
+        control(name)->setGeometry(defaultPlaces_[name].translated(right, 0));
 }
 
 void MainWindow::buildTopRow(QWidget* client) {
@@ -244,6 +263,8 @@ void MainWindow::repaintRow(ControlName name, int row) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layOut();
     if (watched == keywordBox_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         emit keywordKeyPressed(key == Qt::Key_Return || key == Qt::Key_Enter ? 13 : key);

@@ -20,6 +20,7 @@ class QToolButton;
 namespace shareseek {
 
 class ChannelMenu;
+class ColumnChooser;
 class CheckMenu;
 class EngineMenu;
 class ListPopupMenu;
@@ -31,7 +32,7 @@ class ResultModel;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // The client area below the menu bar, which holds every control.
+    // The client area below the menu bar at the default size, the least it has.
     static constexpr QSize clientSize{691, 512};
 
     explicit MainWindow(const QString& caption);
@@ -57,6 +58,8 @@ public:
     ChannelMenu& channelMenu() const { return *channels_; }
     CheckMenu& checkMenu() const { return *checks_; }
     NetworkMenu& networkMenu() const { return *network_; }
+    // The columns of both lists, and the header's popup menu that chooses them.
+    ColumnChooser& columnChooser() const { return *columns_; }
 
     // Their items by name, for those who look at one item.
     QMenu* popupMenu() const;
@@ -101,9 +104,14 @@ private:
     void buildFilter(QWidget* client);
     QTableView* buildList(QWidget* client, ControlName name);
     void buildMenus();
+    // Each control where the client area's size puts it.
+    void layOut();
 
     std::map<ControlName, QWidget*> controls_;
     std::map<ControlName, ResultModel*> models_;
+    // Where each control stands at the default size.
+    std::map<ControlName, QRect> defaultPlaces_;
+    ColumnChooser* columns_ = nullptr;
     QPushButton* searchButton_ = nullptr;
     QPushButton* randomButton_ = nullptr;
     QLineEdit* keywordBox_ = nullptr;

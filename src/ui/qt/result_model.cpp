@@ -1,6 +1,7 @@
 #include "ui/qt/result_model.h"
 
 #include "ui/qt/qt_text.h"
+#include "ui/qt/result_columns.h"
 #include "ui/qt/window_thread.h"
 
 namespace shareseek {
@@ -20,9 +21,17 @@ int ResultModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= published_)
+    if (!index.isValid() || index.row() >= published_)
         return {};
-    return cell(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        return cell(index.row(), index.column());
+    if (role == Qt::ToolTipRole) {
+        const ResultColumn* shown = resultColumn(index.column());
+        const QString text = cell(index.row(), index.column());
+        if (shown && shown->tooltip && !text.isEmpty())
+            return text;
+    }
+    return {};
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -32,11 +41,8 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    static const std::array<QString, column::count> titles{
-        qs(u8"序号"),   qs(u8"名称"),     qs(u8"地址"), qs(u8"网盘"),
-        qs(u8"提取码"), qs(u8"真实地址"), qs(u8"摘要"), qs(u8"状态")};
-    return section >= 0 && section < column::count ? titles[static_cast<std::size_t>(section)]
-                                                   : QVariant();
+    const ResultColumn* shown = resultColumn(section);
+    return shown ? qs(shown->title) : QVariant();
 }
 
 int ResultModel::appendRow() {

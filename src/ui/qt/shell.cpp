@@ -3,6 +3,7 @@
 #include "search/verification_page.h"
 #include "ui/qt/channel_menu.h"
 #include "ui/qt/check_menu.h"
+#include "ui/qt/column_chooser.h"
 #include "ui/qt/engine_menu.h"
 #include "ui/qt/extra_sites_dialog.h"
 #include "ui/qt/list_popup_menu.h"
@@ -12,12 +13,14 @@
 #include "ui/qt/qt_link_checking.h"
 #include "ui/qt/qt_redirect_resolving.h"
 #include "ui/qt/status_watcher.h"
+#include "ui/qt/window_place.h"
 #include "ui/row_checks.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 
@@ -46,6 +49,15 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
                                 [this](const NetworkChoice& network) { applyNetwork(network); });
     setUpChecks(checks, files);
     window_->engineMenu().bind(session_, settingsFile_);
+    // The window as the user left it; kept again as it closes.
+    const QSettings settings(settingsFile_, QSettings::IniFormat);
+    restoreWindowPlace(*window_, settings);
+    window_->columnChooser().restore(settings);
+    QObject::connect(window_.get(), &MainWindow::closing, window_.get(), [this] {
+        QSettings kept(settingsFile_, QSettings::IniFormat);
+        keepWindowPlace(*window_, kept);
+        window_->columnChooser().keep(kept);
+    });
     window_->channelMenu().bind(session_, files.channelList(), settingsFile_, desktop,
                                 window_.get());
 }

@@ -1,0 +1,38 @@
+#include "ui/qt/result_columns.h"
+
+#include "seams/control_names.h"
+
+namespace shareseek {
+
+namespace {
+
+// At the default size the shown columns fit the list without scrolling; given room, they
+// widen towards their full widths.
+constexpr ResultColumn columns[] = {
+    // clang-format off
+    {column::序号,     u8"序号",     "number",  40,  50, true,  true,  false},
+    {column::名称,     u8"名称",     "title",   220, 400, true,  true,  true},
+    {column::地址,     u8"地址",     "address", 80,  200, true,  true,  true},
+    {column::网盘,     u8"网盘",     "service", 70,  70,  true,  false, false},
+    {column::提取码,   u8"提取码",   "code",    50,  60,  true,  false, false},
+    {column::真实地址, u8"真实地址", "real",    100, 260, true,  false, true},
+    {column::摘要,     u8"摘要",     "snippet", 200, 300, false, false, true},
+    {column::状态,     u8"状态",     "status",  80,  110, true,  false, true},
+    // clang-format on
+};
+static_assert(std::size(columns) == column::count, "every column of the rows has its line");
+
+} // namespace
+
+std::span<const ResultColumn> resultColumns() {
+    return columns;
+}
+
+const ResultColumn* resultColumn(int index) {
+    for (const ResultColumn& c : columns)
+        if (c.index == index)
+            return &c;
+    return nullptr;
+}
+
+} // namespace shareseek
