@@ -9,6 +9,8 @@
 namespace shareseek::server {
 namespace {
 
+constexpr std::size_t connectionThreads = 96;
+
 // What an answer the routes did not write says.
 std::string errorText(int status) {
     switch (status) {
@@ -65,6 +67,13 @@ void Service::route() {
     http.set_read_timeout(timeout, 0);
     http.set_write_timeout(timeout, 0);
     http.set_keep_alive_timeout(timeout);
+    // A connection holds its thread while it lives, and a search waiting its turn holds one
+    // too: enough threads that waiting searches never starve the cached answers and health.
+    http.new_task_queue = [] { return new httplib::ThreadPool(connectionThreads); };
+    http.set_keep_alive_max_count(1000);
+    // Headers and body go out as two writes: without this the second waits for the client's
+    // delayed acknowledgement, some 40 ms an answer.
+    http.set_tcp_nodelay(true);
     // Any origin may call; who may is the token's business.
     http.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
     http.set_pre_routing_handler(
