@@ -1,5 +1,7 @@
 #include "fake_engine/fake_channels.h"
 
+#include "text/percent_encoding.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -35,7 +37,28 @@ std::string fakeMessageTitle(const std::string& channel, int number) {
     return std::string("电影 ").append(channel).append(" & 合集 ").append(std::to_string(number));
 }
 
-std::string renderChannelPage(const std::string& channel, int firstId, int lastId) {
+namespace {
+
+// A message that has nothing to do with any search (a pinned notice with a link of its own): the
+// channel's page without a search shows it, its search never does.
+std::string unrelatedMessage(const std::string& channel, int id) {
+    const std::string n = std::to_string(id);
+    return std::string("<div class=\"tgme_widget_message_wrap js-widget_message_wrap\"><div "
+                       "class=\"tgme_widget_message js-widget_message\" data-post=\"")
+        .append(channel)
+        .append("/")
+        .append(std::to_string(9000 + id))
+        .append("\"><div class=\"tgme_widget_message_text js-message_text\">置顶公告 ")
+        .append(n)
+        .append(" https://pan.quark.cn/s/notice")
+        .append(n)
+        .append("</div></div></div>\n");
+}
+
+} // namespace
+
+std::string renderChannelPage(const std::string& channel, int firstId, int lastId,
+                              bool unsearched) {
     std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>";
     page.append(channel).append(" – Telegram</title></head><body>\n");
     page.append("<section class=\"tgme_channel_history js-message_history\">\n");
@@ -79,6 +102,8 @@ std::string renderChannelPage(const std::string& channel, int firstId, int lastI
             .append("\"><time datetime=\"2026-11-")
             .append(std::to_string(10 + id % 20))
             .append("T08:00:00+00:00\" class=\"time\">08:00</time></a></div></div></div>\n");
+        if (unsearched)
+            page.append(unrelatedMessage(channel, id));
     }
     return page.append("</section></body></html>\n");
 }
@@ -102,13 +127,26 @@ FakeChannels::FakeChannels(ChannelShape shape)
                                       "302 Found"));
                   continue;
               }
+              // The preview page's own search: without one, every message of the channel;
+              // with one, the messages whose words hold it (all of ours but the notices hold
+              // "电影" and "合集", none holds anything else).
+              const std::size_t q = target.find("q=");
+              const std::string keyword =
+                  q == std::string::npos
+                      ? ""
+                      : percentDecode(target.substr(q + 2, target.find('&', q) - q - 2));
+              if (q != std::string::npos && keyword != "电影" && keyword != "合集") {
+                  c.send(httpResponse(renderChannelPage(channel, 0, 0),
+                                      "Content-Type: text/html; charset=utf-8\r\n"));
+                  continue;
+              }
               const int newest = shape_.pages * shape_.messagesPerPage;
               const std::size_t before = target.find("before=");
               const int last = before == std::string::npos
                                    ? newest
                                    : std::min(newest, std::atoi(target.c_str() + before + 7) - 1);
               const int first = std::max(0, last - shape_.messagesPerPage);
-              c.send(httpResponse(renderChannelPage(channel, first, last),
+              c.send(httpResponse(renderChannelPage(channel, first, last, q == std::string::npos),
                                   "Content-Type: text/html; charset=utf-8\r\n"));
           }
       }) {}

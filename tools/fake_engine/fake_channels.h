@@ -9,7 +9,9 @@
 // has `pages` pages of `messagesPerPage` messages, newest page first, older ones by "before=";
 // each message holds three share links (one as a link showing its address with its code beside
 // it, one as plain text, one as a link with other words on it, its code in its address). A
-// channel named "nosuch" does not exist: it is moved to the channel's own page.
+// channel named "nosuch" does not exist: it is moved to the channel's own page. It answers its
+// own search (q=) as the preview page does: "电影" or "合集" finds every message, another word
+// none, and a page asked without a search shows notices between the messages.
 namespace shareseek::fake {
 
 struct ChannelShape {
@@ -23,8 +25,10 @@ std::string fakeMessageLink(const std::string& channel, int number, int which);
 std::string fakeMessageCode(const std::string& channel, int number, int which);
 std::string fakeMessageTitle(const std::string& channel, int number);
 
-// The page of messages with ids in (firstId, lastId], announcing an older page when firstId > 0.
-std::string renderChannelPage(const std::string& channel, int firstId, int lastId);
+// The page of messages with ids in (firstId, lastId], announcing an older page when firstId > 0;
+// `unsearched`: the channel's page without a search, a notice after each message.
+std::string renderChannelPage(const std::string& channel, int firstId, int lastId,
+                              bool unsearched = false);
 
 class FakeChannels {
 public:

@@ -2,8 +2,11 @@
 
 #include "text/percent_encoding.h"
 
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace shareseek::fake {
 namespace {
@@ -113,17 +116,55 @@ std::string parameter(const std::string& target, const std::string& key) {
     return percentDecode(target.substr(begin, target.find('&', begin) - begin));
 }
 
-int pageIndexOf(const EngineProfile& engine, const std::string& target) {
-    const int value = std::atoi(parameter(target, std::string(engine.pageKey)).c_str());
-    switch (engine.paging) {
-    case Paging::offsetFromZero:
-        return value / engine.pageSize;
-    case Paging::offsetFromOne:
-        return (value - 1) / engine.pageSize;
-    case Paging::pageFromOne:
-        break;
+// Each engine's request line as the engine itself takes it, written out here rather than
+// taken from the profile: a profile whose path, keys, paging or extras went wrong gets 404.
+struct RequestForm {
+    std::string_view name, path, queryKey, pageKey;
+    std::array<int, 3> pageValues; // for pages 0, 1 and 2
+    std::string_view extra;
+};
+
+constexpr std::array requestForms{
+    RequestForm{"baidu", "/s", "wd", "pn", {0, 50, 100}, "&rn=50&ie=utf-8"},
+    RequestForm{"bing", "/search", "q", "first", {1, 31, 61}, "&count=30"},
+    RequestForm{"sogou", "/web", "query", "page", {1, 2, 3}, "&ie=utf8"},
+    RequestForm{"so360", "/s", "q", "pn", {1, 2, 3}, ""},
+};
+
+// Every byte but the unreserved ones as "%XX", as engines write a query value.
+std::string encoded(std::string_view bytes) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
     }
-    return value - 1;
+    return out;
+}
+
+// The page a request line asks for, when it is one of the first three pages' exact lines.
+std::optional<int> pageAskedFor(std::string_view engine, const std::string& target,
+                                const std::string& shareHost, const std::string& keyword) {
+    for (const RequestForm& form : requestForms) {
+        if (form.name != engine)
+            continue;
+        for (int page = 0; page < 3; ++page) {
+            std::string expected(form.path);
+            expected.append("?").append(form.queryKey).append("=");
+            expected.append(encoded("site:" + shareHost + " " + keyword));
+            expected.append("&").append(form.pageKey).append("=");
+            expected.append(std::to_string(form.pageValues[static_cast<std::size_t>(page)]));
+            if (target == expected.append(form.extra))
+                return page;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -206,12 +247,17 @@ FakeProfileEngine::FakeProfileEngine(const EngineProfile& engine, ProfilePages s
               const std::size_t gap = query.find(' ');
               const std::string shareHost = query.substr(5, gap - 5); // after "site:"
               const std::string keyword = gap == std::string::npos ? "" : query.substr(gap + 1);
+              const std::optional<int> asked = pageAskedFor(name, target, shareHost, keyword);
+              if (!asked && !shape_.verification) {
+                  ++refused_;
+                  c.send(httpResponse("no such page", "", "404 Not Found"));
+                  continue;
+              }
               const std::string page =
                   shape_.verification
                       ? renderEngineVerification(engine_)
                       : renderEnginePage(engine_, shareHost, keyword,
-                                         std::min(pageIndexOf(engine_, target), shape_.pages - 1),
-                                         shape_);
+                                         std::min(*asked, shape_.pages - 1), shape_);
               c.send(httpResponse(page, "Content-Type: text/html; charset=utf-8\r\n"));
           }
       }) {}

@@ -10,7 +10,8 @@
 // describes (in our own bytes): hits whose titles link to the engine's redirect address, the
 // real target where the engine names one (an attribute, or Bing's encoded "u=a1..."), snippets
 // and a next-page link; or its own verification answer. 360 answers a request without the
-// cookie its first answer sets with an empty page.
+// cookie its first answer sets with an empty page. It answers only the exact request line each
+// engine takes (pages 0-2), and 404 to anything else.
 namespace shareseek::fake {
 
 struct ProfilePages {
@@ -37,11 +38,14 @@ public:
     // "127.0.0.1:port"
     std::string host() const { return server_.hostAndPort(); }
     int requests() const { return requests_.load(); }
+    // Requests refused with 404: not the exact line the engine takes for one of pages 0-2.
+    int refused() const { return refused_.load(); }
 
 private:
     const EngineProfile& engine_;
     ProfilePages shape_;
     std::atomic<int> requests_{0};
+    std::atomic<int> refused_{0};
     LoopbackServer server_;
 };
 

@@ -55,6 +55,23 @@ std::pair<std::string, int> hostAndPort(std::string_view authority, int defaultP
 }
 
 const std::string_view badGateway = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n";
+const std::string_view badRequest = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+
+// The value of the request's Host header (its name's case not minded); empty without one.
+std::string hostHeader(const std::string& head) {
+    std::size_t line = head.find("\r\n");
+    while (line != std::string::npos && line + 2 < head.size()) {
+        const std::size_t next = head.find("\r\n", line + 2);
+        const std::string field = head.substr(line + 2, next - line - 2);
+        if (field.size() > 5 && (field[0] == 'H' || field[0] == 'h') &&
+            (field.compare(1, 4, "ost:") == 0 || field.compare(1, 4, "OST:") == 0)) {
+            const std::size_t value = field.find_first_not_of(' ', 5);
+            return value == std::string::npos ? std::string() : field.substr(value);
+        }
+        line = next;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -83,6 +100,10 @@ void HttpProxy::serve(int client) {
             continue;
         }
         const std::string authority = line.substr(8, line.find(' ', 8) - 8);
+        if (hostHeader(*head) != authority) { // a tunnel names its end twice, alike
+            sendAll(client, badRequest);
+            return;
+        }
         const auto [host, port] = hostAndPort(authority, 443);
         const int upstream = proxy_.connectTo(host, port);
         if (upstream < 0) {
@@ -104,7 +125,10 @@ bool HttpProxy::forward(int client, const std::string& head) {
     if (scheme != space + 1)
         return sendAll(client, badGateway);
     const std::size_t path = head.find('/', scheme + 7);
-    const auto [host, port] = hostAndPort(head.substr(scheme + 7, path - scheme - 7), 80);
+    const std::string authority = head.substr(scheme + 7, path - scheme - 7);
+    if (hostHeader(head) != authority) // the server behind us reads its name from Host
+        return sendAll(client, badRequest);
+    const auto [host, port] = hostAndPort(authority, 80);
     const int upstream = proxy_.connectTo(host, port);
     if (upstream < 0)
         return sendAll(client, badGateway);

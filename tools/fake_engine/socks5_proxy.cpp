@@ -1,5 +1,7 @@
 #include "fake_engine/socks5_proxy.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,12 +16,19 @@ std::string Socks5Proxy::address() const {
 }
 
 void Socks5Proxy::serve(int client) {
-    // Greeting: version 5, the methods offered; "no authentication" chosen.
+    // Greeting: version 5, the methods offered; "no authentication" chosen when offered, and
+    // "no acceptable method" otherwise, as a proxy without passwords answers.
     std::uint8_t head[2];
-    if (!readExactly(client, head, 2) || head[0] != 5)
+    if (!readExactly(client, head, 2) || head[0] != 5 || head[1] == 0)
         return;
     std::uint8_t methods[255];
-    if (!readExactly(client, methods, head[1]) || !sendAll(client, std::string_view("\5\0", 2)))
+    if (!readExactly(client, methods, head[1]))
+        return;
+    if (std::find(methods, methods + head[1], 0) == methods + head[1]) {
+        sendAll(client, std::string_view("\5\xFF", 2));
+        return;
+    }
+    if (!sendAll(client, std::string_view("\5\0", 2)))
         return;
     // CONNECT to an IPv4 address or a name.
     std::uint8_t request[4];
