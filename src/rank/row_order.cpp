@@ -3,8 +3,21 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace shareseek::rank {
+
+std::optional<SortOrder> sortOrderNamed(std::string_view name) {
+    static constexpr std::pair<std::string_view, SortOrder> names[] = {
+        {"arrival", SortOrder::arrival},     {"newest", SortOrder::newest},
+        {"relevance", SortOrder::relevance}, {"alive", SortOrder::alive},
+        {"size", SortOrder::size},
+    };
+    for (const auto& [n, order] : names)
+        if (n == name)
+            return order;
+    return std::nullopt;
+}
 
 int verdictRank(const std::optional<Verdict>& verdict) {
     if (!verdict)

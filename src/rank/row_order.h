@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Sort orders and filters over rows, as views: they give the rows' indices in the order to
@@ -34,6 +35,10 @@ enum class SortOrder {
     alive,     // 有效优先: alive, then needing a code, not known, not asked, dead
     size,      // 最大: rows without a size last
 };
+
+// The orders' names on a command line and in addresses: "arrival", "newest", "relevance",
+// "alive", "size".
+std::optional<SortOrder> sortOrderNamed(std::string_view name);
 
 // A verdict's place in 有效优先, lower first.
 int verdictRank(const std::optional<Verdict>& verdict);

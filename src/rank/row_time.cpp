@@ -211,6 +211,20 @@ std::optional<RowTime> timeOfIso(std::string_view iso) {
     return RowTime{at, false};
 }
 
+std::optional<Seconds> sinceOf(std::string_view text, Seconds now) {
+    if (const std::optional<RowTime> day = timeOfIso(text); day && day->dateOnly)
+        return day->at;
+    SnippetReader r(text);
+    const std::optional<int> count = r.number(5);
+    if (!count)
+        return std::nullopt;
+    for (const auto& [unit, length] : {std::pair{"d", seconds(day)}, std::pair{"w", 7 * day},
+                                       std::pair{"h", seconds(hours(1))}})
+        if (r.take(unit) && r.atEnd())
+            return now - *count * length;
+    return std::nullopt;
+}
+
 std::string dateText(const RowTime& time) {
     const year_month_day date{floor<days>(time.at)};
     char buffer[16];

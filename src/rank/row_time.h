@@ -39,4 +39,8 @@ std::string dateText(const RowTime& time);
 // dated today sorts with messages of this morning, not behind them.
 Seconds latestInstant(const RowTime& time);
 
+// The start of a window the user names: "30d", "2w", "12h" back from `now`, or a day
+// ("2025-01-01", from its midnight UTC). Nothing when it is neither.
+std::optional<Seconds> sinceOf(std::string_view text, Seconds now);
+
 } // namespace shareseek::rank

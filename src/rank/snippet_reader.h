@@ -23,6 +23,7 @@ public:
     // Whether the next character could not continue a number or a word: the end, a space or a
     // punctuation mark, or any character outside ASCII.
     bool atBoundary() const;
+    bool atEnd() const { return at_ == text_.size(); }
 
 private:
     std::string_view rest() const { return text_.substr(at_); }

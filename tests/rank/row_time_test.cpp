@@ -102,5 +102,14 @@ TEST(RowTimeText, ShowsADayAsItsDateAndAMomentByItsDay) {
     EXPECT_GT(latestInstant(day), moment.at);
 }
 
+TEST(Since, CountsBackFromNowOrStartsOnADay) {
+    EXPECT_EQ(sinceOf("30d", searchStart), searchStart - days(30));
+    EXPECT_EQ(sinceOf("2w", searchStart), searchStart - days(14));
+    EXPECT_EQ(sinceOf("12h", searchStart), searchStart - hours(12));
+    EXPECT_EQ(sinceOf("2025-01-01", searchStart), sys_days(2025y / January / 1));
+    for (const char* wrong : {"", "30", "d", "30 d", "30dd", "-3d", "2025-02-30", "tomorrow"})
+        EXPECT_EQ(sinceOf(wrong, searchStart), std::nullopt) << wrong;
+}
+
 } // namespace
 } // namespace shareseek::rank
