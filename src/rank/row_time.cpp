@@ -181,7 +181,7 @@ std::optional<RowTime> timeOfIso(std::string_view iso) {
         return std::nullopt;
     const year_month_day date{year(*y), month(static_cast<unsigned>(*mo)),
                               std::chrono::day(static_cast<unsigned>(*d))};
-    if (!date.ok())
+    if (!date.ok() || *y < firstYear)
         return std::nullopt;
     if (!r.take("T") && !r.take(" "))
         return r.atBoundary() ? std::optional(RowTime{sys_days(date), true}) : std::nullopt;
@@ -206,6 +206,8 @@ std::optional<RowTime> timeOfIso(std::string_view iso) {
         } else if (r.take(":") && !(om = r.number(2))) {
             return std::nullopt;
         }
+        if (*oh > 23 || *om > 59)
+            return std::nullopt;
         at += factor * (hours(*oh) + minutes(*om));
     }
     return RowTime{at, false};
