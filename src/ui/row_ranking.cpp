@@ -1,6 +1,7 @@
 #include "ui/row_ranking.h"
 
 #include "checks/verdict_text.h"
+#include "rank/duplicates.h"
 #include "rank/row_time.h"
 #include "text/codepage.h"
 #include "ui/row_share.h"
@@ -59,9 +60,46 @@ std::vector<int> RowRanking::shownRows(const RankChoice& choice, rank::Seconds n
     filter.kinds = choice.kinds;
     filter.since = rank::windowStart(choice.window, now);
     filter.relevantOnly = choice.hideIrrelevant;
-    std::vector<int> shown = rank::filteredRows(keys_, filter);
-    rank::sortRows(keys_, choice.order, shown);
+    if (!choice.mergeDuplicates) {
+        std::vector<int> shown = rank::filteredRows(keys_, filter);
+        rank::sortRows(keys_, choice.order, shown);
+        return shown;
+    }
+    const std::vector<rank::MergedRow> groups = rank::mergeDuplicates(keys_);
+    std::vector<rank::RowKeys> merged;
+    merged.reserve(groups.size());
+    for (const rank::MergedRow& group : groups)
+        merged.push_back(group.keys);
+    std::vector<int> shown = rank::filteredRows(merged, filter);
+    rank::sortRows(merged, choice.order, shown);
+    for (int& i : shown)
+        i = groups[static_cast<std::size_t>(i)].members.front();
     return shown;
+}
+
+std::vector<int> RowRanking::sharingRows(int row) const {
+    if (row < 0 || row >= rowsRead())
+        return {};
+    const rank::RowKeys& of = keys_[static_cast<std::size_t>(row)];
+    if (!of.kind || of.shareId.empty())
+        return {row};
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i].kind == of.kind && keys_[i].shareId == of.shareId)
+            rows.push_back(static_cast<int>(i));
+    return rows;
+}
+
+int RowRanking::bestTitleRow(int row) const {
+    const std::vector<int> rows = sharingRows(row);
+    if (rows.empty())
+        return -1;
+    int best = rows.front();
+    for (const int other : rows)
+        if (keys_[static_cast<std::size_t>(other)].score >
+            keys_[static_cast<std::size_t>(best)].score)
+            best = other;
+    return best;
 }
 
 int RowRanking::placeOf(int fullRow, const std::vector<int>& shown) {

@@ -22,6 +22,9 @@ struct RankChoice {
     std::set<ShareKind> kinds; // 网盘: every row when empty
     rank::TimeWindow window = rank::TimeWindow::all;
     bool hideIrrelevant = false;
+    // Rows of one share (its service and id) shown once, as the first of them; it sorts and
+    // filters by the best of each key among them (the newest time, the best verdict, ...).
+    bool mergeDuplicates = false;
 };
 
 class RowRanking {
@@ -40,6 +43,13 @@ public:
     std::vector<int> shownRows(const RankChoice& choice, rank::Seconds now) const;
     // Where the row selected before is shown now; -1 when it is not.
     static int placeOf(int fullRow, const std::vector<int>& shown);
+
+    // Every row of the same share as `row`, in arrival order (the row alone when it has no
+    // share known): how many places it was found, and their titles for the tooltip.
+    std::vector<int> sharingRows(int row) const;
+    // Of those, the row whose title matches the keyword best (the first of equals); -1 for a
+    // row not read.
+    int bestTitleRow(int row) const;
 
     // The 时间 column's text ("2023-05-01"); empty when the row's time is not known.
     std::string timeText(int row) const;

@@ -78,6 +78,26 @@ TEST_F(RowRankingTest, FiltersByServiceTimeAndRelevance) {
               (std::vector<int>{2, 4}));
 }
 
+// Rows 0 and 4 are one share: merged, it shows once, as row 0, with the better verdict and the
+// newer time of the two.
+TEST_F(RowRankingTest, MergesRowsOfOneShareOnRequest) {
+    fill();
+    EXPECT_EQ(ranking.shownRows({.mergeDuplicates = true}, start), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(ranking.shownRows({.order = rank::SortOrder::alive, .mergeDuplicates = true}, start),
+              (std::vector<int>{2, 0, 1, 3}));
+    EXPECT_EQ(
+        ranking.shownRows({.window = rank::TimeWindow::month, .mergeDuplicates = true}, start),
+        (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ranking.sharingRows(4), (std::vector<int>{0, 4}));
+    EXPECT_EQ(ranking.sharingRows(3), std::vector<int>{3});
+    // Both titles are the keyword once 4K is set aside: the first is kept.
+    EXPECT_EQ(ranking.bestTitleRow(4), 0);
+    controls.setCell(超级列表框1, 0, column::名称, utf8ToText("流浪地球 花絮"));
+    ranking.newSearch(utf8ToText("流浪地球2"), start);
+    ranking.lookAtNewRows();
+    EXPECT_EQ(ranking.bestTitleRow(0), 4);
+}
+
 TEST_F(RowRankingTest, FollowsNewRowsVerdictsAndSearches) {
     fill();
     // The selected row keeps its place in whatever order, and is found again after a re-sort.
