@@ -98,8 +98,10 @@ json rowJson(const Row& row, bool withStatus) {
                    {"snippet", snippetOf(row)}};
     if (!row.time.empty())
         object["time"] = row.time;
-    if (row.score)
+    if (row.score) {
         object["score"] = *row.score;
+        object["relevant"] = row.relevant; // false: title and snippet share nothing with it
+    }
     if (withStatus) {
         object["status"] = orNull(statusOf(row));
         object["reason"] = orNull(reasonOf(row));

@@ -151,7 +151,8 @@ TEST(CliRank, StrictDropsRowsSharingNothingWithTheKeyword) {
     EXPECT_EQ(streamed, (std::vector<int>{1, 2, 3, 5, 6}));
 }
 
-// Every form tells each row's score and time: JSON and NDJSON as fields (a time where one is
+// Every form tells each row's score and time: JSON and NDJSON as fields (with whether the row
+// shares anything with the keyword at all) (a time where one is
 // known, ISO 8601), TSV and CSV as a column; NDJSON writes rows as they come, whatever order
 // is asked.
 TEST(CliRank, EachFormTellsScoreAndTime) {
@@ -166,6 +167,8 @@ TEST(CliRank, EachFormTellsScoreAndTime) {
     EXPECT_FALSE(rows[3].contains("time"));
     EXPECT_FALSE(rows[5].contains("time")); // "2023集" is no date
     EXPECT_EQ(rows[3]["score"], 0);
+    EXPECT_EQ(rows[3]["relevant"], false);
+    EXPECT_EQ(rows[5]["relevant"], true);
     EXPECT_GT(rows[0]["score"], rows[2]["score"]);
 
     std::vector<int> streamed;
