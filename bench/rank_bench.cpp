@@ -1,10 +1,15 @@
 // Scoring 100,000 rows against a keyword, reading their snippets' times, and sorting them each
-// way, as the window does when a search has filled its list and the user picks an order.
+// way, as the window does when a search has filled its list and the user picks an order; then
+// the window's handler over a full list of 100,000 rows in memory: reading each row once, and
+// the rows to show for an order with filters, merged or not.
 // Goals: scoring a row under 2 µs; re-sorting 100,000 rows under 50 ms.
 // Run: build/bench/shareseek_rank_bench
 #include "rank/relevance.h"
 #include "rank/row_order.h"
 #include "rank/row_time.h"
+#include "support/fake_controls.h"
+#include "text/codepage.h"
+#include "ui/row_ranking.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,6 +123,51 @@ void FilterThenSortNewest(benchmark::State& state) {
     }
 }
 BENCHMARK(FilterThenSortNewest)->Unit(benchmark::kMillisecond);
+
+// The full list as a search of 100,000 rows leaves it, every fourth row a share of a service.
+void fillList(shareseek::testing::FakeControls& controls) {
+    using namespace shareseek;
+    const char* services[] = {"https://pan.baidu.com/s/1", "https://pan.quark.cn/s/",
+                              "https://www.aliyundrive.com/s/"};
+    int n = 0;
+    for (const SampleRow& row : sampleRows()) {
+        const int r = controls.appendRow(control::超级列表框1);
+        controls.setCell(control::超级列表框1, r, column::序号, Text(std::to_string(++n)));
+        controls.setCell(control::超级列表框1, r, column::名称, utf8ToText(row.title));
+        controls.setCell(control::超级列表框1, r, column::摘要, utf8ToText(row.snippet));
+        if (n % 4 == 0)
+            controls.setCell(control::超级列表框1, r, column::真实地址,
+                             Text(std::string(services[n % 3]) + "Ab" + std::to_string(n % 5000)));
+    }
+}
+
+void WindowReadsRows(benchmark::State& state) {
+    shareseek::testing::FakeControls controls;
+    fillList(controls);
+    for (auto _ : state) {
+        shareseek::RowRanking ranking(controls);
+        ranking.newSearch(shareseek::utf8ToText("流浪地球2"), searchStart);
+        ranking.lookAtNewRows();
+        benchmark::DoNotOptimize(ranking.rowsRead());
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+BENCHMARK(WindowReadsRows)->Unit(benchmark::kMillisecond);
+
+void WindowShowsRows(benchmark::State& state) {
+    shareseek::testing::FakeControls controls;
+    fillList(controls);
+    shareseek::RowRanking ranking(controls);
+    ranking.newSearch(shareseek::utf8ToText("流浪地球2"), searchStart);
+    ranking.lookAtNewRows();
+    const shareseek::RankChoice choice{.order = SortOrder::newest,
+                                       .window = TimeWindow::year,
+                                       .hideIrrelevant = true,
+                                       .mergeDuplicates = state.range(0) != 0};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ranking.shownRows(choice, searchStart));
+}
+BENCHMARK(WindowShowsRows)->ArgName("merged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
