@@ -17,11 +17,12 @@ declare -A allowed=(
     [sources]="text web shares sources"
     [search]="text files web seams shares sources search"
     [checks]="text files web shares checks"
-    [ui]="text files web seams shares sources search checks ui"
-    [ui/qt]="text files web seams shares sources search checks ui ui/qt"
-    [cli]="text files web seams shares sources search checks cli"
-    [server]="text files web seams shares sources search checks cli server"
-    [app]="text files web seams shares sources search checks ui ui/qt app"
+    [rank]="text files web seams shares sources search checks rank"
+    [ui]="text files web seams shares sources search checks rank ui"
+    [ui/qt]="text files web seams shares sources search checks rank ui ui/qt"
+    [cli]="text files web seams shares sources search checks rank cli"
+    [server]="text files web seams shares sources search checks rank cli server"
+    [app]="text files web seams shares sources search checks rank ui ui/qt app"
 )
 
 status=0

@@ -3,6 +3,7 @@
 #include "cli/options.h"
 #include "cli/output_formats.h"
 #include "cli/progress.h"
+#include "cli/ranked_rows.h"
 #include "files/whole_file.h"
 
 #include <cerrno>
@@ -49,8 +50,13 @@ int run(const Options& options) {
     })
                                          : ByteSink(writeOut);
     const bool toTerminal = !options.output && ::isatty(STDOUT_FILENO);
-    const auto writer =
+    const auto form =
         makeRowWriter(options.format, options.plan.keyword, sink, toTerminal, options.checks.check);
+    const auto searchStart =
+        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    RankedRows ranked(*form, options.rank, options.plan.keyword, options.format == Format::ndjson,
+                      searchStart);
+    RowWriter* const writer = &ranked;
     std::optional<CheckedRows> checked;
     if (options.checks.check)
         checked.emplace(*writer, options.checks, options.plan.limits,

@@ -2,6 +2,7 @@
 
 #include "cli/option_checks.h"
 #include "files/whole_file.h"
+#include "rank/row_time.h"
 #include "shares/share_services.h"
 #include "sources/channel_page.h"
 #include "text/codepage.h"
@@ -187,6 +188,35 @@ std::vector<OptionDescription> describeOptions() {
          "the folder of the remembered verdicts (default: $XDG_CACHE_HOME/shareseek); \"none\" "
          "remembers nothing",
          &CL::cache, readCacheFolder},
+        {"--sort", "ORDER",
+         "the order of the rows: arrival (default), newest, relevance, alive (with --check), "
+         "size; the numbers stay the arrival numbers; NDJSON keeps the arrival order",
+         &CL::sort,
+         [](CL& cl, Options& options) -> Error {
+             const std::optional<rank::SortOrder> order = rank::sortOrderNamed(cl.sort);
+             if (!order)
+                 return "unknown order: " + cl.sort + " (arrival, newest, relevance, alive, size)";
+             options.rank.order = *order;
+             return std::nullopt;
+         }},
+        {"--since", "WHEN",
+         "only rows of that time or later: 30d, 2w, 12h back from the search's start, or a day "
+         "(2025-01-01); rows with no time known are left out",
+         &CL::since,
+         [](CL& cl, Options& options) -> Error {
+             if (cl.since.empty())
+                 return std::nullopt;
+             if (!rank::sinceOf(cl.since, rank::Seconds{}))
+                 return "not a time: " + cl.since + " (30d, 2w, 12h or 2025-01-01)";
+             options.rank.since = cl.since;
+             return std::nullopt;
+         }},
+        {"--strict", "", "only rows whose title or snippet share something with the keyword",
+         &CL::strict,
+         [](CL& cl, Options& options) -> Error {
+             options.rank.strict = cl.strict;
+             return std::nullopt;
+         }},
         {"-q,--quiet", "", "no progress", &CL::quiet,
          [](CL& cl, Options& options) -> Error {
              options.quiet = cl.quiet;
@@ -208,6 +238,12 @@ const char* const optionsFooter =
     "$XDG_CACHE_HOME/shareseek (alive a day, dead a week, needs a code half a day, unknown\n"
     "half an hour) and ask nothing. NDJSON prints each verdict as a line of its own when it\n"
     "comes; the other forms give each row with its status.\n"
+    "\n"
+    "Each row tells its relevance to the keyword (score, 0-100, and relevant in JSON) and its\n"
+    "time where known (a channel message's, or the date its engine printed first in the\n"
+    "snippet; time in JSON and a column in TSV and CSV). --sort orders the forms written whole\n"
+    "at the end (text, TSV, CSV, JSON); NDJSON writes each row as it comes, so it keeps the\n"
+    "arrival order.\n"
     "\n"
     "Exit status: 0 rows were found; 1 no row, and every site answered; 3 no row, and at least\n"
     "one site failed (verification or network); 2 a usage error.";

@@ -37,6 +37,9 @@ struct CommandLine {
     long long checkGap = CheckPace().gap.count();
     std::vector<std::string> checkOrigins;
     std::string cache;
+    std::string sort = "arrival";
+    std::string since;
+    bool strict = false;
     bool quiet = false;
 };
 

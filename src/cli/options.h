@@ -3,6 +3,7 @@
 #include "checks/link_checker.h"
 #include "cli/ordered_search.h"
 #include "files/file_path.h"
+#include "rank/row_order.h"
 
 #include <optional>
 #include <string>
@@ -22,9 +23,19 @@ struct CheckPlan {
     FilePath cacheFolder; // where verdicts are remembered; empty: nowhere
 };
 
+// Each row's relevance and time, the rows left out by them, and the order of the forms
+// written whole at the end.
+struct RankPlan {
+    rank::SortOrder order = rank::SortOrder::arrival;
+    std::optional<std::string>
+        since;           // as given: "30d" or "2025-01-01", read when the search starts
+    bool strict = false; // only rows that share something with the keyword
+};
+
 struct Options {
     SearchPlan plan;
     CheckPlan checks;
+    RankPlan rank;
     Format format = Format::text;
     std::optional<std::string> output; // a file (platform bytes); standard output without
     bool quiet = false;

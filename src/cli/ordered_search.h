@@ -67,8 +67,12 @@ struct Row {
     std::optional<ShareLink> share;
     // The page's own UTF-8 text of the title and snippet, where known (every character kept).
     std::string pageTitle, pageSnippet;
-    // When a channel's message was posted (ISO 8601); empty for a site's row.
+    // When a channel's message was posted, or the date an engine printed at the start of the
+    // snippet (ISO 8601); empty when neither is known.
     std::string time;
+    // Relevance to the keyword (0-100), and whether the row shares anything with it at all.
+    std::optional<int> score;
+    bool relevant = true;
     // Whether its share is still there, once asked (--check).
     std::optional<CheckVerdict> check;
 };

@@ -76,6 +76,7 @@ std::vector<Column> delimitedColumns(bool withStatus) {
         {"share_url", shareUrlOf},
         {"code", codeOf},
         {"snippet", snippetOf},
+        {"time", [](const Row& row) { return row.time; }},
     };
     if (withStatus)
         columns.insert(columns.end(), {{"status", statusOf}, {"reason", reasonOf}});
@@ -97,6 +98,10 @@ json rowJson(const Row& row, bool withStatus) {
                    {"snippet", snippetOf(row)}};
     if (!row.time.empty())
         object["time"] = row.time;
+    if (row.score) {
+        object["score"] = *row.score;
+        object["relevant"] = row.relevant; // false: title and snippet share nothing with it
+    }
     if (withStatus) {
         object["status"] = orNull(statusOf(row));
         object["reason"] = orNull(reasonOf(row));

@@ -88,24 +88,24 @@ TEST(Cli, EachFormatHoldsTheSameRows) {
     EXPECT_EQ(json::parse(ndLines[3])["type"], "site");
 
     // Today's columns, then the share's (empty: an engine's redirect address is no share link
-    // until resolved) and the snippet.
+    // until resolved), the snippet and the time (empty: the snippet tells none).
     const CliRun asCsv = runCli(searchOf(engine, site, "csv"));
     ASSERT_EQ(asCsv.status, 0) << asCsv.err;
-    EXPECT_EQ(asCsv.out, "n,site,title,address,kind,share_url,code,snippet\r\n"
+    EXPECT_EQ(asCsv.out, "n,site,title,address,kind,share_url,code,snippet,time\r\n"
                          "1,360云盘,\"a, \"\"quoted\"\" 电影\"," +
                              fake::fakeHitAddress(hostOf(5), 0) +
-                             ",,,,分享文件 电影 下载\r\n2,360云盘,\"a, \"\"quoted\"\" 电影\"," +
+                             ",,,,分享文件 电影 下载,\r\n2,360云盘,\"a, \"\"quoted\"\" 电影\"," +
                              fake::fakeHitAddress(hostOf(5), 1) +
-                             ",,,,分享文件 电影 下载\r\n3,360云盘,\"a, \"\"quoted\"\" 电影\"," +
-                             fake::fakeHitAddress(hostOf(5), 2) + ",,,,分享文件 电影 下载\r\n");
+                             ",,,,分享文件 电影 下载,\r\n3,360云盘,\"a, \"\"quoted\"\" 电影\"," +
+                             fake::fakeHitAddress(hostOf(5), 2) + ",,,,分享文件 电影 下载,\r\n");
 
     const CliRun asTsv = runCli(searchOf(engine, site, "tsv"));
     ASSERT_EQ(asTsv.status, 0) << asTsv.err;
     const std::vector<std::string> tsvLines = lines(asTsv.out);
     ASSERT_EQ(tsvLines.size(), 4u);
-    EXPECT_EQ(tsvLines[0], "n\tsite\ttitle\taddress\tkind\tshare_url\tcode\tsnippet");
+    EXPECT_EQ(tsvLines[0], "n\tsite\ttitle\taddress\tkind\tshare_url\tcode\tsnippet\ttime");
     EXPECT_EQ(tsvLines[1], "1\t360云盘\ta, \"quoted\" 电影\t" + fake::fakeHitAddress(hostOf(5), 0) +
-                               "\t\t\t\t分享文件 电影 下载");
+                               "\t\t\t\t分享文件 电影 下载\t");
 
     // Text is the export file's form, byte for byte, in code page 936.
     const CliRun asText = runCli(searchOf(engine, site, "text"));

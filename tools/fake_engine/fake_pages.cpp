@@ -24,6 +24,13 @@ std::string padding(std::size_t bytes) {
     return out;
 }
 
+// The title a test set for hit `number`, if any.
+std::string setTitle(const PageContent& content, int number) {
+    if (!content.hitTitles.empty())
+        return content.hitTitles[static_cast<std::size_t>(number) % content.hitTitles.size()];
+    return content.hitTitle;
+}
+
 std::string resultBlock(const PageContent& content, int number) {
     // The indentation of the engine's result links, byte for byte.
     const std::string layout = content.otherLayout ? "\"\n\t\t\n\t             target=\"_blank\"\n"
@@ -35,8 +42,9 @@ std::string resultBlock(const PageContent& content, int number) {
            (content.hitAddress.empty() ? fakeHitAddress(content.shareHost, number, content.linkHost)
                                        : content.hitAddress) +
            layout +
-           (content.hitTitle.empty() ? fakeHitTitle(content.shareHost, content.keyword, number)
-                                     : content.hitTitle) +
+           (setTitle(content, number).empty()
+                ? fakeHitTitle(content.shareHost, content.keyword, number)
+                : setTitle(content, number)) +
            "</a></h3><div class=\"c-abstract\">\xE5\x88\x86\xE4\xBA\xAB\xE6\x96\x87\xE4\xBB\xB6 "
            "<em>" +
            content.keyword + "</em> \xE4\xB8\x8B\xE8\xBD\xBD</div></div>\n";
@@ -135,9 +143,9 @@ std::string otherLinks(int count, int salt) {
 // One hit of today's layout; its link's attributes come in one of three orders.
 std::string todaysBlock(const PageContent& content, int number) {
     const std::string address = fakeHitAddress(content.shareHost, number, content.linkHost);
-    const std::string title = content.hitTitle.empty()
+    const std::string title = setTitle(content, number).empty()
                                   ? fakeTodaysTitleHtml(content.shareHost, content.keyword, number)
-                                  : content.hitTitle;
+                                  : setTitle(content, number);
     static const char* const links[] = {
         "<a href=\"%A\" target=\"_blank\" data-click=\"{'F':'778717EA'}\">",
         "<a\n   data-click='{\"F\":\"1\"}'\n   target=\"_blank\"\n   href='%A'\n>",
@@ -152,10 +160,14 @@ std::string todaysBlock(const PageContent& content, int number) {
            (real ? " mu=\"" + *real + "\"" : std::string()) +
            " data-op=\"{'y':'F7F9EDF7'}\">\n  <div class=\"c-container\">\n    <h3 "
            "class=\"c-title t t tts-title\">" +
-           link + title + "</a></h3>\n    <div class=\"c-abstract\">" + "<a href=\"http://" +
-           content.shareHost + "/\">" + content.shareHost + "</a> <em>" + content.keyword +
-           "</em> \xE4\xB8\x8B\xE8\xBD\xBD" +
-           (code ? " \xE6\x8F\x90\xE5\x8F\x96\xE7\xA0\x81\xEF\xBC\x9A" + *code : std::string()) +
+           link + title + "</a></h3>\n    <div class=\"c-abstract\">" +
+           (content.hitSnippets.empty()
+                ? "<a href=\"http://" + content.shareHost + "/\">" + content.shareHost +
+                      "</a> <em>" + content.keyword + "</em> \xE4\xB8\x8B\xE8\xBD\xBD" +
+                      (code ? " \xE6\x8F\x90\xE5\x8F\x96\xE7\xA0\x81\xEF\xBC\x9A" + *code
+                            : std::string())
+                : content
+                      .hitSnippets[static_cast<std::size_t>(number) % content.hitSnippets.size()]) +
            "</div>\n  </div>\n</div>\n";
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The fake engine's pages, in its own bytes: results pages in the fixed layout and in today's,
 // the verification page, and the hostile pages the tests serve. Apart from the server and its
@@ -18,8 +19,11 @@ struct PageContent {
     bool nextPage = false;
     std::size_t paddingBytes = 0; // markup around the results, as real pages carry
     bool otherLayout = false;
-    std::string hitAddress;                 // when set, every hit's address
-    std::string hitTitle;                   // when set, every hit's title
+    std::string hitAddress; // when set, every hit's address
+    std::string hitTitle;   // when set, every hit's title
+    // When set, hit n's title is hitTitles[n % size], and on today's layout its abstract
+    // is hitSnippets[n % size] (HTML, as the page writes it).
+    std::vector<std::string> hitTitles, hitSnippets;
     std::string linkHost = "www.baidu.com"; // the host of the engine's redirect addresses
 };
 

@@ -201,6 +201,8 @@ void FakeSearchEngine::answer(Connection& connection, const EngineRequest& parse
                         .otherLayout = behaviour.failure == EngineFailure::otherLayout,
                         .hitAddress = behaviour.hitAddress,
                         .hitTitle = behaviour.hitTitle,
+                        .hitTitles = behaviour.hitTitles,
+                        .hitSnippets = behaviour.hitSnippets,
                         .linkHost = behaviour.redirectsHere ? host() : "www.baidu.com"};
     if (behaviour.failure == EngineFailure::repeatsFirstPage)
         content.nextPage = true; // the engine never says it has no more

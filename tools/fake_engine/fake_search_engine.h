@@ -50,6 +50,9 @@ struct HostBehaviour {
     std::string hitAddress; // when set, the address of every hit, as a hostile page lists it
     std::string hitTitle;   // when set, the title of every hit (UTF-8, as the page writes it)
     std::string pageTitle;  // when set, the verification page's title (UTF-8, as written)
+    // When set, hit n's title is hitTitles[n % size], and on today's layout its abstract
+    // is hitSnippets[n % size].
+    std::vector<std::string> hitTitles, hitSnippets;
     // Hits' redirect addresses lead to this engine itself ("/link?url=..."), which answers
     // them as the real one does (see fakeRedirectAnswer), instead of to the real engine's host.
     bool redirectsHere = false;
