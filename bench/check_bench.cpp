@@ -75,5 +75,10 @@ int main(int argc, char** argv) {
     std::printf("peak memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
     for (const char* suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(store.string() + suffix);
-    return unknown == 0 && checker->requests() == asked ? 0 : 1;
+    // The pace is a floor and should cost little beyond it: faster than the floor means a broken
+    // pace, much slower one that waits too long.
+    const double ratio = floor > 0 ? seconds / floor : 1.0;
+    if (ratio < 1.0 || ratio > 1.2)
+        std::printf("%.2fx the pace's floor: outside 1.0x to 1.2x\n", ratio);
+    return unknown == 0 && checker->requests() == asked && ratio >= 1.0 && ratio <= 1.2 ? 0 : 1;
 }

@@ -34,8 +34,15 @@ int main() {
                     static_cast<long long>(gap.count()), resolved, addresses, seconds,
                     (resolver.requests() - 1) / seconds, 1000.0 / static_cast<double>(gap.count()),
                     addresses, keptSeconds * 1000);
-        if (resolved != addresses || resolver.requests() != addresses)
+        // The pace is a floor and should cost nothing beyond it: a run faster than the floor
+        // means a broken pace, one much slower a pace that waits too long.
+        const double floor = (addresses - 1) * std::chrono::duration<double>(gap).count();
+        const double ratio = seconds / floor;
+        if (resolved != addresses || resolver.requests() != addresses || ratio < 1.0 ||
+            ratio > 1.2) {
+            std::printf("  %.2fx the pace's floor: outside 1.0x to 1.2x\n", ratio);
             return 1;
+        }
     }
     return 0;
 }

@@ -440,8 +440,13 @@ TEST(Cli, ChannelsAreReadThroughASocksProxy) {
     const CliRun checked = runCli(channelsThrough(proxy.address(), channels, checks));
     ASSERT_EQ(checked.status, 0) << checked.err;
     const json checkedRows = json::parse(checked.out)["rows"];
+    ASSERT_EQ(checkedRows.size(), 6u);
+    // Every row was asked, through the proxy, and its service answered it.
     for (const json& row : checkedRows)
-        EXPECT_NE(row["status"], "unknown") << row.dump();
+        EXPECT_TRUE(row["status"] == "alive" || row["status"] == "dead" ||
+                    row["status"] == "needs_code")
+            << row.dump();
+    EXPECT_GE(services.requests(), 6);
 }
 
 // The verdict the fake services give on the share of a real address, by the command line's

@@ -82,5 +82,21 @@ TEST(RedirectResolver, AProxySetLaterCarriesTheRequests) {
     EXPECT_EQ(proxy.carried().size(), 1u);
 }
 
+// The gap is a floor: no two of the resolver's requests start closer together than it, however
+// fast the engine answers (seen from the engine, which reads a request a little after it was
+// sent: a few milliseconds are the network's, not the pace's).
+TEST(RedirectResolver, RequestsAreNeverCloserThanTheGap) {
+    fake::FakeSearchEngine engine;
+    constexpr auto gap = 150ms;
+    RedirectResolver resolver({.gap = gap}, {}, {"/static/captcha/"});
+    for (const int hit : {0, 1, 2, 3})
+        EXPECT_TRUE(
+            resolver.resolve(fake::fakeHitAddress("pan.quark.cn", hit, engine.host())).target);
+    const std::vector<fake::EngineRequest> requests = engine.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    for (std::size_t i = 1; i < requests.size(); ++i)
+        EXPECT_GE(requests[i].at - requests[i - 1].at, gap - 10ms) << "request " << i;
+}
+
 } // namespace
 } // namespace shareseek

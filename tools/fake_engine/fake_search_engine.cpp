@@ -154,7 +154,8 @@ void FakeSearchEngine::serve(Connection& connection) {
     const auto request = connection.readRequest();
     if (!request)
         return;
-    const EngineRequest parsed = parseRequest(*request);
+    EngineRequest parsed = parseRequest(*request);
+    parsed.at = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(parsed);

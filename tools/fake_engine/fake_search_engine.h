@@ -64,6 +64,7 @@ struct EngineRequest {
     std::string shareHost; // from "site:<host> <keyword>"
     std::string keyword;   // UTF-8
     int pageOffset = -1;
+    std::chrono::steady_clock::time_point at; // when its request line was read
 };
 
 // Where the fake engine moves requests for verification.
