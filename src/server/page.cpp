@@ -42,7 +42,9 @@ async function ask(url,options){let r=await fetch(url,options);
   return r;}
 function el(tag,cls,text){const e=document.createElement(tag);if(cls)e.className=cls;if(text!==undefined)e.textContent=text;return e;}
 function rowOf(result){const link=result.links[0];const row=el("div","row");
-  const a=el("a","",result.title||link.url);a.href=link.url;a.target="_blank";a.rel="noopener noreferrer";row.append(a);
+  const a=el("a","",result.title||link.url);
+  if(/^(https?:\/\/|magnet:|ed2k:)/i.test(link.url))a.href=link.url;
+  a.target="_blank";a.rel="noopener noreferrer";row.append(a);
   if(link.password)row.append(el("span","code","提取码 "+link.password));
   if(link.datetime&&!link.datetime.startsWith("0001"))row.append(el("span","time",link.datetime.slice(0,10)));
   const status=el("span","status","");row.append(status);
