@@ -38,7 +38,10 @@ inline constexpr int 提取码 = 4;   // the share's code, or empty
 inline constexpr int 真实地址 = 5; // the real address the page names, or the share's own
 inline constexpr int 摘要 = 6;     // the hit's snippet: not shown, kept for the exports
 inline constexpr int 状态 = 7;     // whether the share is still there: "有效", "已失效", ...
-inline constexpr int count = 8;
+// The date the row's snippet or message gives ("2023-05-01"), or empty: the window reads it
+// from the row, so the list's cell stays empty and the exports are the system's own.
+inline constexpr int 时间 = 8;
+inline constexpr int count = 9;
 } // namespace column
 
 } // namespace shareseek

@@ -43,6 +43,12 @@ public:
     void filterReset();
     // The filtered list's row of a full list's row, -1 when it has none.
     int filteredRowOf(int fullRow) const;
+    // And back: the full list's row of a filtered list's row, -1 for none.
+    int fullRowOf(int filteredRow) const {
+        return filteredRow >= 0 && filteredRow < static_cast<int>(filteredFrom_.size())
+                   ? filteredFrom_[static_cast<std::size_t>(filteredRow)]
+                   : -1;
+    }
     // The filtered rows belong to an earlier search: no full list's row has one any more.
     void forgetFilteredRows() { filteredFrom_.clear(); }
 

@@ -10,9 +10,10 @@
 namespace shareseek {
 namespace {
 
-// The name of each column, in the order of the list's columns.
-constexpr std::array<const char*, column::count> names{"n",    "title",        "address", "service",
-                                                       "code", "real_address", "snippet", "status"};
+// The name of each column, in the order of the list's columns; 时间 is only the window's
+// reading of a row, never a cell of the list.
+constexpr std::array<const char*, column::时间> names{"n",    "title",        "address", "service",
+                                                      "code", "real_address", "snippet", "status"};
 
 std::string csvText(const std::vector<std::vector<std::string>>& rows) {
     const auto line = [](const auto& fields) {
@@ -49,7 +50,7 @@ std::vector<std::vector<std::string>> tableOf(Controls& controls, ControlName li
     const int count = controls.rowCount(list);
     for (int row = 0; row < count; ++row) {
         std::vector<std::string> cells;
-        for (int at = 0; at < column::count; ++at)
+        for (int at = 0; at < column::时间; ++at)
             cells.push_back(textToUtf8(controls.cell(list, row, at)));
         rows.push_back(std::move(cells));
     }

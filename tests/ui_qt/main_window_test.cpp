@@ -5,6 +5,7 @@
 #include "ui/qt/qt_desktop_services.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/result_model.h"
+#include "ui/qt/sort_menu.h"
 
 #include "main_window_test.h"
 #include "support/fake_controls.h"
@@ -159,13 +160,14 @@ void MainWindowTest::theListsHaveTheirColumnsAndSortNothing() {
         const QHeaderView* header = view->horizontalHeader();
         // The system's three columns as they are, then what we learn of each row's share; the
         // snippet is kept for the exports, not shown. (Their widths: WindowRoomTest.)
-        const char8_t* titles[] = {u8"序号",   u8"名称",     u8"地址", u8"网盘",
-                                   u8"提取码", u8"真实地址", u8"摘要", u8"状态"};
-        QCOMPARE(view->model()->columnCount(), 8);
-        for (int column = 0; column < 8; ++column) {
+        const char8_t* titles[] = {u8"序号",     u8"名称", u8"地址", u8"网盘", u8"提取码",
+                                   u8"真实地址", u8"摘要", u8"状态", u8"时间"};
+        QCOMPARE(view->model()->columnCount(), column::count);
+        for (int column = 0; column < column::count; ++column) {
             QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(),
                      qs(titles[column]));
-            QCOMPARE(view->isColumnHidden(column), column == 6);
+            // 时间 waits in the header's menu: the default size has no room for it.
+            QCOMPARE(view->isColumnHidden(column), column == 6 || column == column::时间);
             QCOMPARE(header->visualIndex(column), column);
         }
         QVERIFY(!view->isSortingEnabled());
@@ -193,9 +195,10 @@ void MainWindowTest::theSelectionIsDrawnOnlyWithTheFocus() {
 
 void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
     const QList<QAction*> top = window->menuBar()->actions();
-    QCOMPARE(top.size(), 6);
+    QCOMPARE(top.size(), 7);
     QCOMPARE(top[5]->text(), qs(u8"网络设置"));
     QCOMPARE(top[5]->menu(), nullptr);
+    QCOMPARE(top[6]->text(), qs(u8"排序"));
     QCOMPARE(top[1]->text(), qs(u8"搜索状态"));
     QCOMPARE(top[1]->menu(), nullptr);
     QCOMPARE(top[0]->text(), qs(u8"更新版本"));
@@ -228,6 +231,16 @@ void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
                                                  qs(u8"自动检查链接"), qs(u8"只看有效链接")}));
     QVERIFY(window->automaticChecksAction()->isChecked());
     QVERIFY(!window->aliveOnlyAction()->isChecked());
+    // 排序: the orders, the two filters, then the choices that leave rows out or merge them;
+    // at first the list as it came.
+    QCOMPARE(texts(top[6]->menu()),
+             (QStringList{qs(u8"默认"), qs(u8"最新"), qs(u8"最相关"), qs(u8"有效优先"),
+                          qs(u8"最大"), QString(), qs(u8"网盘"), qs(u8"时间"), QString(),
+                          qs(u8"隐藏不相关结果"), qs(u8"合并重复")}));
+    QVERIFY(window->sortMenu().orderAction(rank::SortOrder::arrival)->isChecked());
+    QVERIFY(window->sortMenu().everyServiceAction()->isChecked());
+    QVERIFY(window->sortMenu().windowAction(rank::TimeWindow::all)->isChecked());
+    QVERIFY(!window->sortMenu().mergeAction()->isChecked());
 }
 
 void MainWindowTest::enterInTheKeywordBoxReportsKeyCode13() {

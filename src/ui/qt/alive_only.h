@@ -10,7 +10,8 @@ class ResultModel;
 
 // "只看有效链接": hides every row of a list whose share is not known to be alive, rows that come
 // later and rows whose verdict changes too; turned off, every row shows again. Only the view
-// changes: the rows, their numbers and the selection's row stay those of the list.
+// changes: the rows, their numbers and the selection's row stay those of the list, wherever
+// 排序 shows them.
 class AliveOnly : public QObject {
 public:
     AliveOnly(QTableView& view, ResultModel& model, QObject* parent);

@@ -10,8 +10,10 @@
 #include "ui/qt/look.h"
 #include "ui/qt/network_menu.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/ranked_rows.h"
 #include "ui/qt/result_list_view.h"
 #include "ui/qt/result_model.h"
+#include "ui/qt/sort_menu.h"
 #include "ui/qt/window_thread.h"
 
 #include <QCheckBox>
@@ -185,6 +187,7 @@ void MainWindow::buildMenus() {
     channels_ = std::make_unique<ChannelMenu>(*menuBar());
     checks_ = std::make_unique<CheckMenu>(*menuBar());
     network_ = std::make_unique<NetworkMenu>(*menuBar());
+    sort_ = std::make_unique<SortMenu>(*menuBar());
     controls_[标签_检查] = checks_->progressLabel();
     popup_ = std::make_unique<ListPopupMenu>(*this, checks_->checkLinkAction(),
                                              checks_->checkAllLinksAction());
@@ -254,8 +257,8 @@ void MainWindow::repaintRow(ControlName name, int row) {
     if (!view->isVisible() || (rows->rowCount() > 0 && row > lastInView))
         return;
     rows->publish();
-    const QRect cells =
-        view->visualRect(rows->index(row, 0)) | view->visualRect(rows->index(row, 2));
+    const QRect cells = view->visualRect(shownIndexOf(*view, rows->index(row, 0))) |
+                        view->visualRect(shownIndexOf(*view, rows->index(row, 2)));
     // Painted with the window's next frame: rows that arrive together are painted together.
     const QRect visible = cells & view->viewport()->rect();
     if (!visible.isEmpty())

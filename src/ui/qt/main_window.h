@@ -26,6 +26,7 @@ class EngineMenu;
 class ListPopupMenu;
 class NetworkMenu;
 class ResultModel;
+class SortMenu;
 
 // The main window: every control at its place, captions and initial states. It draws and
 // reports input; what the input does is for the handlers it is wired to.
@@ -58,6 +59,7 @@ public:
     ChannelMenu& channelMenu() const { return *channels_; }
     CheckMenu& checkMenu() const { return *checks_; }
     NetworkMenu& networkMenu() const { return *network_; }
+    SortMenu& sortMenu() const { return *sort_; }
     // The columns of both lists, and the header's popup menu that chooses them.
     ColumnChooser& columnChooser() const { return *columns_; }
 
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<ChannelMenu> channels_;
     std::unique_ptr<CheckMenu> checks_;
     std::unique_ptr<NetworkMenu> network_;
+    std::unique_ptr<SortMenu> sort_;
     std::unique_ptr<ListPopupMenu> popup_;
 };
 

@@ -3,6 +3,7 @@
 #include "ui/qt/call_queue.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/ranked_rows.h"
 #include "ui/qt/result_model.h"
 
 #include <QCheckBox>
@@ -202,10 +203,11 @@ int QtControls::currentSelection(ControlName list) {
         QTableView* view = w.list(list);
         if (!view || !view->selectionModel())
             return -1;
+        // The list's row, wherever 排序 shows it.
         int first = -1;
         for (const QModelIndex& index : view->selectionModel()->selectedRows())
-            if (first < 0 || index.row() < first)
-                first = index.row();
+            if (const int row = listRowOf(*view, index.row()); first < 0 || row < first)
+                first = row;
         return first;
     });
 }

@@ -18,6 +18,7 @@ constexpr ResultColumn columns[] = {
     {column::真实地址, u8"真实地址", "real",    100, 260, true,  false, true},
     {column::摘要,     u8"摘要",     "snippet", 200, 300, false, false, true},
     {column::状态,     u8"状态",     "status",  80,  110, true,  false, true},
+    {column::时间,     u8"时间",     "time",    76,  86,  false, false, false},
     // clang-format on
 };
 static_assert(std::size(columns) == column::count, "every column of the rows has its line");

@@ -1,6 +1,7 @@
 #include "ui/qt/result_list_view.h"
 
 #include "seams/control_names.h"
+#include "ui/qt/ranked_rows.h"
 #include "ui/qt/result_model.h"
 
 #include <QHeaderView>
@@ -51,7 +52,7 @@ private:
 
 ResultModel* dressResultList(QTableView& view) {
     auto* model = new ResultModel(&view);
-    view.setModel(model);
+    view.setModel(new RankedRows(*model, view)); // the rows in the order 排序 chooses
     view.setShowGrid(true);
     view.setSelectionMode(QAbstractItemView::SingleSelection);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -70,7 +71,7 @@ ResultModel* dressResultList(QTableView& view) {
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(false);
-    const int widths[column::count] = {50, 400, 200, 70, 60, 260, 300, 110};
+    const int widths[column::count] = {50, 400, 200, 70, 60, 260, 300, 110, 86};
     for (int at = 0; at < column::count; ++at)
         header->resizeSection(at, widths[at]);
     view.setColumnHidden(column::摘要, true); // kept for the exports

@@ -12,6 +12,7 @@
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_link_checking.h"
 #include "ui/qt/qt_redirect_resolving.h"
+#include "ui/qt/sort_menu.h"
 #include "ui/qt/status_watcher.h"
 #include "ui/qt/window_place.h"
 #include "ui/row_checks.h"
@@ -60,6 +61,7 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
     });
     window_->channelMenu().bind(session_, files.channelList(), settingsFile_, desktop,
                                 window_.get());
+    window_->sortMenu().bind(*controls_, commands_, settingsFile_, *window_);
 }
 
 Shell::~Shell() {
