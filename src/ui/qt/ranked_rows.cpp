@@ -80,16 +80,20 @@ void RankedRows::reshow(const std::function<void()>& change) {
     if (selectedAt >= 0 && view_.selectionModel())
         view_.selectionModel()->setCurrentIndex(
             index(selectedAt, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    const int rowHeight = std::max(1, view_.verticalHeader()->defaultSectionSize());
-    if (selectedAt >= 0 && offset >= 0 && offset < view_.viewport()->height()) {
-        view_.scrollTo(index(selectedAt, 0), QAbstractItemView::PositionAtTop);
-        QScrollBar* bar = view_.verticalScrollBar();
-        bar->setValue(bar->value() - offset / rowHeight);
-    } else if (const int topAt = placeOf(top); topAt >= 0) {
-        view_.scrollTo(index(topAt, 0), QAbstractItemView::PositionAtTop);
-    } else {
+    // Scrolled so that the row stands where it stood: the bar counts rows or pixels.
+    const auto putAt = [this](int place, int offset) {
+        const bool pixels = view_.verticalScrollMode() == QAbstractItemView::ScrollPerPixel;
+        const int rowHeight = std::max(1, view_.verticalHeader()->defaultSectionSize());
+        view_.verticalScrollBar()->setValue(
+            pixels ? view_.verticalHeader()->sectionPosition(place) - offset
+                   : place - offset / rowHeight);
+    };
+    if (selectedAt >= 0 && offset >= 0 && offset < view_.viewport()->height())
+        putAt(selectedAt, offset);
+    else if (const int topAt = placeOf(top); topAt >= 0)
+        putAt(topAt, 0);
+    else
         view_.scrollToTop();
-    }
 }
 
 void RankedRows::columnChanged(int column) {
