@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The window benchmarks in one run: 20,000 rows, the whole 22 x 5 x 50 ms search, and 1,000
-# link verdicts arriving, each on the offscreen platform, which paints nothing a person would
+# The window benchmarks in one run: 20,000 rows, the whole 22 x 5 x 50 ms search, 1,000
+# link verdicts arriving and 排序 at scale, each on the offscreen platform, which paints nothing a person would
 # see, and on a real X server (Xvfb, the xcb platform), where painting costs what it costs on a
 # desktop.
 # Usage: scripts/window_bench.sh [build dir, default build]
@@ -10,4 +10,10 @@ bench=${1:-build}/bench/shareseek_window_bench
 for run in rows search checks; do
     QT_QPA_PLATFORM=offscreen "$bench" "$run" 2>/dev/null
     xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb "$bench" "$run" 2>/dev/null
+done
+# 排序 at scale: 20,000 rows arriving with 最新 chosen, and 100,000 rows sorted again.
+sort_bench=${1:-build}/bench/shareseek_window_sort_bench
+for run in arriving resort; do
+    QT_QPA_PLATFORM=offscreen "$sort_bench" "$run" 2>/dev/null
+    xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb "$sort_bench" "$run" 2>/dev/null
 done
