@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the offline demo in a real window under Xvfb, runs a search, filters it, opens the
-# extra-sites window, and saves screenshots of each into DIR (default: screenshots/).
+# extra-sites window, shows the rows newest first (排序), and saves screenshots of each into DIR
+# (default: screenshots/).
 # Every start draws a random skin; RUNS=n takes the main window n times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -129,6 +130,27 @@ sleep 0.5
 xdotool mousemove $((wx + 330)) $((wy + menu / 2)) click 1   # 网络设置
 sleep 1
 import -window root "$out/network-settings.png"
+xdotool key Escape
+kill "$demo" 2>/dev/null || true
+wait "$demo" 2>/dev/null || true
+
+# 排序 → 最新 as a settings file may say, with the 时间 column shown: the newest rows first, each
+# with its arrival number; then the 排序 menu open.
+printf '[sort]\norder=newest\n[columns]\norder=number, title, address, service, code, real, snippet, status, time\nhidden=snippet, real, address\n' >"$settings"
+build/tools/demo/shareseek-demo &
+demo=$!
+window=$(xdotool search --sync --onlyvisible --name 'V10.19' | head -1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y menu=$((HEIGHT - 512))
+click 250 15 && xdotool type --delay 20 'movie'
+click 41 68     # 百度网盘
+click 470 15    # 给我搜
+sleep 8
+click 300 260   # a row of the list
+shoot sorted-newest
+xdotool mousemove $((wx + ${SORT_MENU_X:-385})) $((wy + menu / 2)) click 1   # 排序
+sleep 0.5
+shoot sort-menu
 xdotool key Escape
 kill "$demo" 2>/dev/null || true
 wait "$demo" 2>/dev/null || true

@@ -20,10 +20,16 @@ int main(int argc, char** argv) {
     fake::FakeSearchEngine engine({.pages = 3, .hitsPerPage = 20, .latency = 80ms}, 16 * 1024);
     // A few sites answer as today's engine does: pages in today's layout (whose hits name the
     // share they point to), a verification page, a server error.
-    engine.setBehaviour("pan.baidu.com", {.pages = 3,
-                                          .hitsPerPage = 20,
-                                          .latency = 80ms,
-                                          .failure = fake::EngineFailure::todaysLayout});
+    // Its snippets begin with the date the engine printed, as real ones often do: 排序 → 最新.
+    engine.setBehaviour("pan.baidu.com",
+                        {.pages = 3,
+                         .hitsPerPage = 20,
+                         .latency = 80ms,
+                         .failure = fake::EngineFailure::todaysLayout,
+                         .hitSnippets = {"3天前 movie 合集 下载 提取码：a1b2",
+                                         "2024年11月2日 movie 1080p 提取码：c3d4",
+                                         "movie 全集 下载", "昨天 movie 国语 提取码：e5f6",
+                                         "2021年6月18日 movie 蓝光", "12小时前 movie 中字"}});
     engine.setBehaviour("yunpan.cn", {.pages = 3,
                                       .hitsPerPage = 20,
                                       .latency = 80ms,
