@@ -1,4 +1,5 @@
 #include "fake_engine/fake_search_engine.h"
+#include "fake_engine/fake_share_services.h"
 #include "search/site_catalogue.h"
 #include "support/fake_desktop.h"
 #include "support/scratch_folder.h"
@@ -7,7 +8,6 @@
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_text.h"
-#include "ui/qt/ranked_lists.h"
 #include "ui/qt/result_model.h"
 #include "ui/qt/shell.h"
 #include "ui/qt/sort_menu.h"
@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -45,9 +46,10 @@ bool searchDone(Shell& shell) {
 }
 
 struct Window {
-    explicit Window(const fake::FakeSearchEngine& engine, const FilePath& folder)
+    explicit Window(const fake::FakeSearchEngine& engine, const FilePath& folder,
+                    CheckSetup checks = {})
         : shell(SearchEnvironment{.searchHost = engine.host()}, desktop, UserFiles(folder),
-                "forum.example") {
+                "forum.example", checks) {
         fillCheckBoxTable(*shell.session());
         shell.window().show();
     }
@@ -73,8 +75,6 @@ struct Window {
                 cells << model.data(model.index(row, column)).toString();
         return cells;
     }
-    // Waits until the rows read show as chosen.
-    void settle() { QTest::qWait(RankedLists::lookDelayMs * 2); }
     std::map<FilePath, Bytes> exports() {
         desktop.files.clear();
         shell.commands().exportAll();
@@ -122,7 +122,9 @@ void WindowSortTest::aSearchShowsInEachOrderAndFilterWithItsNumbersAndExports() 
     {
         Window w(engine, folder.path);
         w.search();
-        w.settle();
+        w.w().model(control::超级列表框1)->publish();
+        // Every row read a little after it came: 10 of them with a date.
+        QTRY_COMPARE(w.shown(column::时间).count(QString()), 2);
         ResultModel& rows = *w.w().model(control::超级列表框1);
         QCOMPARE(rows.rows(), 12);
         QCOMPARE(w.shown(column::序号), numbers(12));
@@ -237,8 +239,7 @@ void WindowSortTest::aSearchShowsInEachOrderAndFilterWithItsNumbersAndExports() 
     QVERIFY(again.menu().windowAction(rank::TimeWindow::all)->isChecked());
     QVERIFY(again.menu().everyServiceAction()->isChecked());
     again.search();
-    again.settle();
-    QCOMPARE(again.shown(column::序号).size(), 8);
+    QTRY_COMPARE(again.shown(column::序号).size(), 8);
 }
 
 // Rows that come while the list is sorted take their places, and the row the user selected
@@ -282,7 +283,7 @@ void WindowSortTest::theFilteredListShowsItsRowsInTheChosenOrder() {
     w.search();
     w.w().filterBox()->setText(qs(u8"电影"));
     QTest::mouseClick(w.w().filterButton(), Qt::LeftButton);
-    w.settle();
+    w.w().model(control::超级列表框2)->publish();
     const QStringList asFiltered = w.shown(column::序号, control::超级列表框2);
     QCOMPARE(asFiltered, numbers(8));
     w.menu().orderAction(rank::SortOrder::newest)->trigger();
@@ -299,6 +300,71 @@ void WindowSortTest::theFilteredListShowsItsRowsInTheChosenOrder() {
         QCOMPARE(
             w.w().model(control::超级列表框2)->cell(shownNumbers[at].toInt() - 1, column::名称),
             shownTitles[at]);
+}
+
+// 只看有效链接 with a sort and a filter: of the rows shown, those not known to be alive are
+// hidden, wherever the sort put them; turned off, every row shows again.
+void WindowSortTest::onlyAliveRowsStayInViewWhateverTheOrder() {
+    fake::FakeSearchEngine engine(dated());
+    fake::FakeShareServices services;
+    const testing::ScratchFolder folder("window-sort-alive");
+    Window w(engine, folder.path,
+             {.enabled = true, .pace = {.gap = 0ms}, .origins = services.origins()});
+    w.search();
+    w.w().checkAllLinksAction()->trigger();
+    const auto* progress = w.w().findChild<QLabel*>(qs(u8"标签_检查"));
+    QTRY_COMPARE_WITH_TIMEOUT(progress->text(), qs(u8"已检查 8/8"), 10000);
+    w.menu().orderAction(rank::SortOrder::newest)->trigger();
+    w.w().aliveOnlyAction()->trigger();
+    w.menu().orderAction(rank::SortOrder::alive)->trigger();
+    w.menu().serviceAction(ShareKind::baidu)->trigger();
+    QTableView& view = w.view();
+    const QAbstractItemModel& shown = *view.model();
+    QCOMPARE(shown.rowCount(), 4);
+    std::vector<bool> alive;
+    for (int row = 0; row < shown.rowCount(); ++row) {
+        alive.push_back(shown.index(row, column::状态).data().toString() == qs(u8"有效"));
+        QCOMPARE(view.isRowHidden(row), !alive.back());
+    }
+    QVERIFY(std::is_sorted(alive.begin(), alive.end(), std::greater<>())); // 有效优先
+    QVERIFY(alive.front() && !alive.back());
+    w.w().aliveOnlyAction()->trigger();
+    for (int row = 0; row < shown.rowCount(); ++row)
+        QVERIFY(!view.isRowHidden(row));
+}
+
+// 合并重复: two rows of one share show once, at the first one's place and number, with the
+// title that matches the keyword best and every title in the tooltip.
+void WindowSortTest::aShareFoundTwiceShowsOnceWithBothTitles() {
+    fake::FakeSearchEngine engine(dated());
+    const testing::ScratchFolder folder("window-sort-merged");
+    Window w(engine, folder.path);
+    Controls& controls = *w.shell.session()->controls;
+    controls.setText(control::编辑框1, literal(u8"电影"));
+    controls.deleteAllRows(control::超级列表框1); // as a search starts
+    const char8_t* rows[][2] = {{u8"合集 下载", u8"https://pan.baidu.com/s/1AbCdEfGh"},
+                                {u8"电影 其他", u8"https://pan.baidu.com/s/1ZzYyXxWw"},
+                                {u8"电影", u8"https://pan.baidu.com/s/1AbCdEfGh"}};
+    for (const auto& [title, address] : rows) {
+        const int row = controls.appendRow(control::超级列表框1);
+        controls.setCell(control::超级列表框1, row, 0, utf8ToText(std::to_string(row + 1)));
+        controls.setCell(control::超级列表框1, row, column::名称, literal(title));
+        controls.setCell(control::超级列表框1, row, column::地址, literal(address));
+        controls.setCell(control::超级列表框1, row, column::真实地址, literal(address));
+    }
+    w.w().model(control::超级列表框1)->publish();
+    QCOMPARE(w.shown(column::序号), numbers(3));
+    w.menu().mergeAction()->trigger();
+    QCOMPARE(w.shown(column::序号), (QStringList{qs(u8"1"), qs(u8"2")}));
+    QCOMPARE(w.shown(column::名称), (QStringList{qs(u8"电影"), qs(u8"电影 其他")}));
+    const QString tip = w.view().model()->index(0, column::名称).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains(qs(u8"2")) && tip.contains(qs(u8"合集 下载")) &&
+                 tip.contains(qs(u8"\n电影")),
+             qPrintable(tip));
+    // The list itself keeps both rows, as they came.
+    QCOMPARE(w.w().model(control::超级列表框1)->cell(0, column::名称), qs(u8"合集 下载"));
+    w.menu().mergeAction()->trigger();
+    QCOMPARE(w.shown(column::名称).size(), 3);
 }
 
 int main(int argc, char** argv) {

@@ -9,4 +9,6 @@ private slots:
     void aSearchShowsInEachOrderAndFilterWithItsNumbersAndExports();
     void rowsArrivingWhileSortedLeaveTheSelectionInPlace();
     void theFilteredListShowsItsRowsInTheChosenOrder();
+    void onlyAliveRowsStayInViewWhateverTheOrder();
+    void aShareFoundTwiceShowsOnceWithBothTitles();
 };

@@ -82,7 +82,7 @@ void RankedLists::choose(const RankChoice& choice) {
         filtered_->showAll();
         return;
     }
-    ranking_.lookAtNewRows();
+    read();
     rank();
 }
 
@@ -91,23 +91,29 @@ void RankedLists::soon() {
         timer_.start();
 }
 
-void RankedLists::look() {
+bool RankedLists::read() {
+    bool changed = false;
     if (newKeyword_) {
         ranking_.newSearch(*std::exchange(newKeyword_, std::nullopt), now());
-        filteredChanged_ = true;
+        changed = filteredChanged_ = true;
     }
-    const int read = ranking_.rowsRead();
+    const int before = ranking_.rowsRead();
     ranking_.lookAtNewRows();
     const std::set<int> verdicts = std::exchange(verdictsChanged_, {});
     for (const int row : verdicts)
         ranking_.lookAgainAt(row);
-    const bool more = ranking_.rowsRead() != read;
+    return changed || !verdicts.empty() || ranking_.rowsRead() != before;
+}
+
+void RankedLists::look() {
+    const int before = ranking_.rowsRead();
+    const bool changed = read();
     if (asItCame(choice_)) {
-        if (more) {
+        if (ranking_.rowsRead() != before) {
             full_->columnChanged(column::时间);
             filtered_->columnChanged(column::时间);
         }
-    } else if (more || !verdicts.empty() || filteredChanged_) {
+    } else if (changed || filteredChanged_) {
         rank();
     }
     filteredChanged_ = false;

@@ -32,6 +32,8 @@ public:
 
 private:
     void soon();
+    // Reads what came since: a new search, new rows, new verdicts; true when any did.
+    bool read();
     void look();
     void rank();
     QVariant reading(bool filtered, int row, int column, int role) const;
