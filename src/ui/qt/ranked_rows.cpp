@@ -45,6 +45,8 @@ void RankedRows::showAll() {
 }
 
 void RankedRows::show(std::vector<int> rows) {
+    if (ranked_ && rows == shown_)
+        return; // a verdict that moved nothing: the view stays as it is
     reshow([this, &rows] {
         ranked_ = true;
         shown_.clear();
