@@ -102,6 +102,7 @@ CheckAnswer LinkChecker::exchange(const CheckRequest& request) {
     }
     ExchangeParameters parameters{.address = Text(request.address),
                                   .method = request.post ? 1 : 0,
+                                  .cookieText = Text(), // a check carries no engine's cookies
                                   .extraHeaders = Text(request.headers),
                                   .bodyBytes = request.body};
     if (proxy) {

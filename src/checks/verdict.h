@@ -14,7 +14,10 @@ enum class Verdict {
 
 struct CheckVerdict {
     Verdict verdict = Verdict::unknown;
-    std::string reason; // for unknown, in the user's words (UTF-8): "网络错误：…", "不支持检查"
+    // Why (UTF-8, in the user's words): for unknown always ("网络错误：…", "不支持检查"); for
+    // needs a code when the row's own code was refused ("提取码不对") or could not be tried;
+    // else empty.
+    std::string reason;
 };
 
 inline bool operator==(const CheckVerdict& a, const CheckVerdict& b) {

@@ -8,8 +8,8 @@ std::string verdictWords(const CheckVerdict& verdict) {
         return "有效";
     case Verdict::dead:
         return "已失效";
-    case Verdict::needsCode:
-        return "需提取码";
+    case Verdict::needsCode: // with why the row's own code did not open it, when it had one
+        return verdict.reason.empty() ? "需提取码" : "需提取码：" + verdict.reason;
     case Verdict::unknown:
         break;
     }

@@ -8,7 +8,7 @@
 // How a verdict is written: in the window's words and in the names the command line prints.
 namespace shareseek {
 
-// "有效", "已失效", "需提取码", "未知：<reason>" (UTF-8).
+// "有效", "已失效", "需提取码" (or "需提取码：<reason>"), "未知：<reason>" (UTF-8).
 std::string verdictWords(const CheckVerdict& verdict);
 // While the service is being asked.
 inline constexpr std::string_view checkingWords = "检查中…";

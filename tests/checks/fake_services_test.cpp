@@ -44,22 +44,35 @@ std::string linkOf(ShareKind kind, const std::string& id) {
     return {};
 }
 
-// What each service's settled answers come to: its public description names no sign of a live
-// lanzou or UC share, nor of a dead caiyun one, so those are unknown; xunlei is not checked.
+// What each service's settled answers come to, written out: alive, dead, needs a code ('?' for
+// unknown). Its public description names no sign of a live lanzou or UC share, nor of a dead
+// caiyun one; xunlei is not checked.
+struct Settled {
+    ShareKind kind;
+    const char* verdicts;
+};
+constexpr Settled settled[] = {
+    {ShareKind::baidu, "adn"},  {ShareKind::aliyun, "adn"}, {ShareKind::quark, "adn"},
+    {ShareKind::tianyi, "adn"}, {ShareKind::pan123, "adn"}, {ShareKind::lanzou, "?dn"},
+    {ShareKind::pan115, "adn"}, {ShareKind::xunlei, "???"}, {ShareKind::uc, "?dn"},
+    {ShareKind::caiyun, "a?n"},
+};
+
 Verdict expected(ShareKind kind, ShareState state) {
-    const bool noAliveSign = kind == ShareKind::lanzou || kind == ShareKind::uc;
-    if (kind == ShareKind::xunlei)
+    const int at = state == ShareState::alive ? 0 : state == ShareState::dead ? 1 : 2;
+    if (state != ShareState::alive && state != ShareState::dead && state != ShareState::needsCode)
         return Verdict::unknown;
-    switch (state) {
-    case ShareState::alive:
-        return noAliveSign ? Verdict::unknown : Verdict::alive;
-    case ShareState::dead:
-        return kind == ShareKind::caiyun ? Verdict::unknown : Verdict::dead;
-    case ShareState::needsCode:
-        return Verdict::needsCode;
-    default:
-        return Verdict::unknown;
-    }
+    for (const Settled& s : settled)
+        if (s.kind == kind)
+            switch (s.verdicts[at]) {
+            case 'a':
+                return Verdict::alive;
+            case 'd':
+                return Verdict::dead;
+            case 'n':
+                return Verdict::needsCode;
+            }
+    return Verdict::unknown;
 }
 
 struct StateCase {
@@ -72,6 +85,7 @@ const StateCase states[] = {
     {"Verify001", ShareState::verification}, {"Slow00001", ShareState::slow},
     {"Endless01", ShareState::endless},      {"Huge00001", ShareState::huge},
     {"Junk00001", ShareState::malformed},    {"Html00001", ShareState::htmlForJson},
+    {"Down00001", ShareState::serverDown},
 };
 
 // Every service asked over loopback for every kind of answer: settled answers give their
@@ -106,12 +120,16 @@ TEST(FakeServices, EveryServiceGivesEachAnswerItsVerdict) {
         });
     for (std::thread& thread : threads)
         thread.join();
+    EXPECT_EQ(services.refused(), 0) << "every request of its service's form";
     for (const Asked& a : asked) {
         SCOPED_TRACE(std::string(shareService(a.kind).name) + " " + a.state.id);
         ASSERT_EQ(fake::fakeShareState(a.state.id), a.state.state);
         ASSERT_TRUE(recogniseShareLink(linkOf(a.kind, a.state.id)).has_value());
         EXPECT_EQ(a.verdict.verdict, expected(a.kind, a.state.state)) << a.verdict.reason;
-        EXPECT_EQ(a.verdict.verdict == Verdict::unknown, !a.verdict.reason.empty());
+        if (a.verdict.verdict == Verdict::unknown)
+            EXPECT_FALSE(a.verdict.reason.empty());
+        else
+            EXPECT_EQ(a.verdict.reason, "");
         EXPECT_LT(a.took, 6s) << "within the exchange's bounds";
         if (a.state.state == ShareState::rateLimited && a.kind != ShareKind::xunlei) {
             EXPECT_EQ(a.verdict.reason, "请求过于频繁");

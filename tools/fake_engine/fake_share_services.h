@@ -11,8 +11,9 @@
 
 // Every share service's check answers in our own bytes, on one loopback server: each service
 // under a path of its own ("http://127.0.0.1:port/<name>"), so that one server stands in for
-// all of them. What a share's answer says follows from its id: ids of the hostile kinds begin
-// with their name; any other id says what its number says (fakeShareState).
+// all of them. Each answers only the requests of its described form (fake_share_answers.h).
+// What a share's answer says follows from its id: ids of the hostile kinds begin with their
+// name; any other id says what its number says (fakeShareState).
 namespace shareseek::fake {
 
 enum class ShareState {
@@ -26,11 +27,16 @@ enum class ShareState {
     huge,         // "Huge…": 64 MB of answer
     malformed,    // "Junk…": broken JSON or a page of nothing
     htmlForJson,  // "Html…": an HTML page where JSON was expected
+    serverDown,   // "Down…": a 503 page saying the page or share is gone
 };
 
 // Hostile kinds by their prefix; else the number in the id: 1 alive, 2 dead, 3 needs a code,
 // 0 alive (mod 4), so that the fake engine's share links ("Fk000001"...) mix them.
 ShareState fakeShareState(std::string_view id);
+
+// The code a share behind one opens with: 'c' and three digits of its number less one, the
+// code the fake engine writes beside the share's link (fakeSnippetCode).
+std::string fakeRightCode(std::string_view id);
 
 class FakeShareServices {
 public:
@@ -39,11 +45,14 @@ public:
     // Where each service is asked: "http://127.0.0.1:port/<service name>".
     std::map<ShareKind, std::string> origins() const;
     int requests() const { return requests_.load(); }
+    // Requests of no service's form, answered 404 or 400.
+    int refused() const { return refused_.load(); }
     // How long each answer takes from now on.
     void setLatency(std::chrono::milliseconds latency) { latencyMs_ = latency.count(); }
 
 private:
     std::atomic<int> requests_{0};
+    std::atomic<int> refused_{0};
     std::atomic<long long> latencyMs_{0};
     LoopbackServer server_;
 };
