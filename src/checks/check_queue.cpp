@@ -14,6 +14,7 @@ struct CheckQueue::State {
         ShareLink share;
         Done done;
         int round;
+        bool askAgain;
     };
     struct Service {
         std::deque<Waiting> waiting;
@@ -36,7 +37,7 @@ struct CheckQueue::State {
             Waiting next = std::move(service.waiting.front());
             service.waiting.pop_front();
             lock.unlock();
-            const CheckVerdict verdict = checker->check(next.share);
+            const CheckVerdict verdict = checker->check(next.share, next.askAgain);
             lock.lock();
             if (next.round != round || ended)
                 continue;
@@ -61,10 +62,10 @@ CheckQueue::~CheckQueue() {
         service.waiting.clear();
 }
 
-void CheckQueue::check(const ShareLink& share, Done done) {
+void CheckQueue::check(const ShareLink& share, Done done, bool askAgain) {
     std::lock_guard lock(state_->mutex);
     State::Service& service = state_->services[share.kind];
-    service.waiting.push_back({share, std::move(done), state_->round});
+    service.waiting.push_back({share, std::move(done), state_->round, askAgain});
     ++state_->pending;
     if (service.threads >= state_->perService)
         return;

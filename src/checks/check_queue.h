@@ -22,7 +22,8 @@ public:
     CheckQueue& operator=(const CheckQueue&) = delete;
 
     // `done` runs under the queue's lock: it must hand the verdict on, never call the queue.
-    void check(const ShareLink& share, Done done);
+    // With `askAgain` the service is asked even when a verdict still holds.
+    void check(const ShareLink& share, Done done, bool askAgain = false);
     // Forgets every link not yet checked, and the verdicts still to come of those under way.
     void dropWaiting();
     // Links asked for whose verdict has not been handed out yet.

@@ -16,6 +16,11 @@ bool refused(const CheckVerdict& verdict) {
            (verdict.reason == "请求过于频繁" || verdict.reason == "要求安全验证");
 }
 
+// A failure on the way tells nothing of the share: it is not remembered.
+bool saidByTheService(const CheckVerdict& verdict) {
+    return verdict.verdict != Verdict::unknown || !verdict.reason.starts_with("网络错误：");
+}
+
 } // namespace
 
 LinkChecker::LinkChecker(VerdictStore* store, CheckPace pace, HttpLimits limits,
@@ -27,8 +32,8 @@ int LinkChecker::requests() const {
     return requests_;
 }
 
-CheckVerdict LinkChecker::check(const ShareLink& share) {
-    if (store_) {
+CheckVerdict LinkChecker::check(const ShareLink& share, bool askAgain) {
+    if (store_ && !askAgain) {
         std::lock_guard lock(storeMutex_);
         if (std::optional<CheckVerdict> known = store_->holding(share))
             return *known;
@@ -39,7 +44,7 @@ CheckVerdict LinkChecker::check(const ShareLink& share) {
         return {Verdict::unknown, "暂停检查（服务要求稍后再试）"};
     const CheckVerdict verdict = ask(share);
     release(share.kind, verdict);
-    if (store_) {
+    if (store_ && saidByTheService(verdict)) {
         std::lock_guard lock(storeMutex_);
         store_->remember(share, verdict);
     }
@@ -65,6 +70,14 @@ bool LinkChecker::acquire(ShareKind kind) {
     return true;
 }
 
+void LinkChecker::keepGap(ShareKind kind) {
+    std::unique_lock lock(mutex_);
+    Service& service = services_[kind];
+    while (Clock::now() < service.nextStart)
+        changed_.wait_until(lock, service.nextStart);
+    service.nextStart = Clock::now() + pace_.gap;
+}
+
 void LinkChecker::release(ShareKind kind, const CheckVerdict& verdict) {
     {
         std::lock_guard lock(mutex_);
@@ -80,6 +93,8 @@ CheckVerdict LinkChecker::ask(const ShareLink& share) {
     std::optional<CheckRequest> request = firstCheckRequest(share, origins_);
     // A service asks twice at most (a token, then the files).
     for (int step = 0; request && step < 2; ++step) {
+        if (step > 0)
+            keepGap(share.kind);
         const CheckStep read = readCheckAnswer(share, step, exchange(*request), origins_);
         if (read.verdict)
             return *read.verdict;

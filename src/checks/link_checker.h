@@ -13,7 +13,8 @@
 #include <string>
 
 // Checking share links against their services at a pace they tolerate: per service at most a
-// few requests in flight and a gap between their starts; a rate limit or a verification
+// few requests in flight and a gap between the starts of any two of its requests (a check's
+// second request too); a rate limit or a verification
 // answer pauses that service for a while. Verdicts that still hold are answered from the store
 // without asking. Any thread may check; each check waits for its turn.
 namespace shareseek {
@@ -31,7 +32,10 @@ public:
     // `store` may be null (nothing remembered). `origins` points services elsewhere (tests).
     LinkChecker(VerdictStore* store, CheckPace pace, HttpLimits limits, CheckOrigins origins = {});
 
-    CheckVerdict check(const ShareLink& share);
+    // With `askAgain` the service is asked even when a verdict on the share still holds.
+    // Only what a service said is remembered: a failure on the way (the network, the proxy, a
+    // time-out) is given but not kept.
+    CheckVerdict check(const ShareLink& share, bool askAgain = false);
 
     // Requests sent so far.
     int requests() const;
@@ -48,6 +52,8 @@ private:
     CheckAnswer exchange(const CheckRequest& request);
     // Waits for a turn of `kind`'s service; false when it is paused.
     bool acquire(ShareKind kind);
+    // Within a turn, waits until a further request to the service keeps the gap.
+    void keepGap(ShareKind kind);
     void release(ShareKind kind, const CheckVerdict& verdict);
 
     VerdictStore* store_;

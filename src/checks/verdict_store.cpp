@@ -77,6 +77,14 @@ std::chrono::seconds verdictHolds(Verdict verdict) {
     return 0s;
 }
 
+std::chrono::seconds verdictHolds(const CheckVerdict& verdict) {
+    using namespace std::chrono_literals;
+    if (verdict.verdict == Verdict::unknown &&
+        (verdict.reason == "请求过于频繁" || verdict.reason == "要求安全验证"))
+        return 5min;
+    return verdictHolds(verdict.verdict);
+}
+
 std::int64_t VerdictStore::systemClock() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -157,7 +165,7 @@ bool VerdictStore::remember(const ShareLink& share, const CheckVerdict& verdict)
     sqlite3_bind_int(statement, 4, static_cast<int>(verdict.verdict));
     sqlite3_bind_text(statement, 5, verdict.reason.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(statement, 6, now);
-    sqlite3_bind_int64(statement, 7, now + verdictHolds(verdict.verdict).count());
+    sqlite3_bind_int64(statement, 7, now + verdictHolds(verdict).count());
     const bool written = sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_finalize(statement);
     return written;

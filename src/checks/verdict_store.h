@@ -21,6 +21,8 @@ namespace shareseek {
 // How long a verdict holds: alive a day, dead a week, needs a code half a day, unknown half an
 // hour.
 std::chrono::seconds verdictHolds(Verdict verdict);
+// The same, but a rate limit or a verification page only briefly: the service may answer soon.
+std::chrono::seconds verdictHolds(const CheckVerdict& verdict);
 
 class VerdictStore {
 public:

@@ -13,8 +13,10 @@ class LinkChecking {
 public:
     virtual ~LinkChecking() = default;
     // Checks `share` and calls `done` with the verdict on the window's thread; never, when the
-    // check is dropped or the window is gone first.
-    virtual void check(const ShareLink& share, std::function<void(const CheckVerdict&)> done) = 0;
+    // check is dropped or the window is gone first. With `askAgain` the service is asked even
+    // when a remembered verdict still holds.
+    virtual void check(const ShareLink& share, std::function<void(const CheckVerdict&)> done,
+                       bool askAgain) = 0;
     // Drops every check not yet answered (a new search).
     virtual void dropWaiting() = 0;
 };

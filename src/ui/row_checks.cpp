@@ -49,7 +49,7 @@ void RowChecks::checkSelected() {
         return;
     const RowShare known = rowShareOf(controls_, row);
     if (known.share) {
-        ask(row, *known.share);
+        ask(row, *known.share, true);
         return;
     }
     if (!known.worthResolving() || !resolving_) {
@@ -67,7 +67,7 @@ void RowChecks::checkSelected() {
         const RowShare resolved =
             answer.target ? resolvedRowShare(controls_, row, known, *answer.target) : RowShare{};
         if (resolved.share)
-            ask(row, *resolved.share);
+            ask(row, *resolved.share, true);
         else
             show(row, verdictWords({Verdict::unknown, answer.target ? "不是已知网盘的分享链接"
                                                                     : "无法解析跳转地址"}));
@@ -79,11 +79,13 @@ void RowChecks::checkAll() {
     lookAtNewRows();
     const int rows = controls_.rowCount(超级列表框1);
     for (int row = 0; row < rows; ++row) {
-        if (row < static_cast<int>(rows_.size()) &&
-            rows_[static_cast<std::size_t>(row)] != State::notAsked)
+        const State state = row < static_cast<int>(rows_.size())
+                                ? rows_[static_cast<std::size_t>(row)]
+                                : State::notAsked;
+        if (state != State::notAsked && state != State::unsettled)
             continue;
         if (const RowShare known = rowShareOf(controls_, row); known.share)
-            ask(row, *known.share);
+            ask(row, *known.share, state == State::unsettled);
     }
 }
 
@@ -93,13 +95,13 @@ bool RowChecks::stillShown(int search, int row) {
            row < controls_.rowCount(超级列表框1) && row < static_cast<int>(rows_.size());
 }
 
-void RowChecks::ask(int row, const ShareLink& share) {
+void RowChecks::ask(int row, const ShareLink& share, bool askAgain) {
     if (static_cast<int>(rows_.size()) <= row)
         rows_.resize(static_cast<std::size_t>(row) + 1, State::notAsked);
     State& state = rows_[static_cast<std::size_t>(row)];
     if (state == State::waiting)
         return; // its verdict is on its way
-    if (state == State::answered)
+    if (state == State::answered || state == State::unsettled)
         --answered_;
     else
         ++asked_;
@@ -107,14 +109,18 @@ void RowChecks::ask(int row, const ShareLink& share) {
     show(row, std::string(checkingWords));
     showProgress();
     const int search = search_;
-    checking_.check(share, [this, row, search](const CheckVerdict& verdict) {
-        if (!stillShown(search, row))
-            return; // a verdict of an earlier search: the row is another one now
-        rows_[static_cast<std::size_t>(row)] = State::answered;
-        ++answered_;
-        show(row, verdictWords(verdict));
-        showProgress();
-    });
+    checking_.check(
+        share,
+        [this, row, search](const CheckVerdict& verdict) {
+            if (!stillShown(search, row))
+                return; // a verdict of an earlier search: the row is another one now
+            rows_[static_cast<std::size_t>(row)] =
+                verdict.verdict == Verdict::unknown ? State::unsettled : State::answered;
+            ++answered_;
+            show(row, verdictWords(verdict));
+            showProgress();
+        },
+        askAgain);
 }
 
 void RowChecks::show(int row, const std::string& words) {

@@ -33,9 +33,10 @@ public:
     // Looks at the rows that came since the last look, now and then on the window's thread:
     // checks those with a share while automatic checks are on.
     void lookAtNewRows();
-    // 检查链接: the selected row of the full list.
+    // 检查链接: the selected row of the full list, its service always asked again.
     void checkSelected();
-    // 检查全部链接: every row with a share not checked yet in this search.
+    // 检查全部链接: every row with a share not checked yet in this search, and every row whose
+    // verdict is unknown asked of its service again.
     void checkAll();
 
 private:
@@ -43,7 +44,7 @@ private:
     void followSearch();
     // Whether row `row` of search `search` is still in the list.
     bool stillShown(int search, int row);
-    void ask(int row, const ShareLink& share);
+    void ask(int row, const ShareLink& share, bool askAgain = false);
     void show(int row, const std::string& words);
     void showProgress();
 
@@ -55,7 +56,8 @@ private:
     bool automatic_ = true;
     int search_ = -1;
     int lookedAt_ = 0; // rows of the full list looked at
-    enum class State : char { notAsked, waiting, answered };
+    // `unsettled`: answered, but unknown (asked again by 检查全部链接).
+    enum class State : char { notAsked, waiting, answered, unsettled };
     std::vector<State> rows_; // by row of the full list, in this search
     int automaticallyAsked_ = 0;
     int asked_ = 0; // rows waiting or answered

@@ -46,11 +46,13 @@ TEST(VerdictStore, VerdictsSurviveARestartAndHoldTheirTime) {
         EXPECT_TRUE(store.remember(share("alive01"), {Verdict::alive, ""}));
         EXPECT_TRUE(store.remember(share("dead001"), {Verdict::dead, ""}));
         EXPECT_TRUE(store.remember(share("code001", "ab12"), {Verdict::needsCode, ""}));
-        EXPECT_TRUE(store.remember(share("unknown"), {Verdict::unknown, "请求过于频繁"}));
+        EXPECT_TRUE(store.remember(share("unknown"), {Verdict::unknown, "无法识别的回答"}));
+        EXPECT_TRUE(store.remember(share("limited"), {Verdict::unknown, "请求过于频繁"}));
+        EXPECT_TRUE(store.remember(share("verify1"), {Verdict::unknown, "要求安全验证"}));
     }
     VerdictStore again(file, clock);
     EXPECT_EQ(again.holding(share("alive01")), (CheckVerdict{Verdict::alive, ""}));
-    EXPECT_EQ(again.holding(share("unknown")), (CheckVerdict{Verdict::unknown, "请求过于频繁"}));
+    EXPECT_EQ(again.holding(share("limited")), (CheckVerdict{Verdict::unknown, "请求过于频繁"}));
     EXPECT_FALSE(again.holding(share("code001")).has_value()) << "another code, another row";
     EXPECT_TRUE(again.holding(share("code001", "ab12")).has_value());
     EXPECT_FALSE(again.holding(share("never00")).has_value());
@@ -59,7 +61,8 @@ TEST(VerdictStore, VerdictsSurviveARestartAndHoldTheirTime) {
         const char* id;
         std::chrono::seconds holds;
     };
-    for (const Case& c : {Case{"unknown", 30min}, Case{"alive01", 24h}, Case{"dead001", 7 * 24h}}) {
+    for (const Case& c : {Case{"unknown", 30min}, Case{"alive01", 24h}, Case{"dead001", 7 * 24h},
+                          Case{"limited", 5min}, Case{"verify1", 5min}}) {
         SCOPED_TRACE(c.id);
         now = 1'000'000 + c.holds.count() - 1;
         EXPECT_TRUE(again.holding(share(c.id)).has_value());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 
 namespace shareseek {
 namespace {
@@ -22,8 +23,9 @@ using testing::T;
 // Checks asked, answered when the test says so.
 class FakeChecking : public LinkChecking {
 public:
-    void check(const ShareLink& share, std::function<void(const CheckVerdict&)> done) override {
-        asked.push_back({share, std::move(done)});
+    void check(const ShareLink& share, std::function<void(const CheckVerdict&)> done,
+               bool askAgain) override {
+        asked.push_back({share, std::move(done), askAgain});
     }
     void dropWaiting() override {
         ++drops;
@@ -33,10 +35,15 @@ public:
         while (!asked.empty()) {
             auto next = std::move(asked.front());
             asked.pop_front();
-            next.second(verdict);
+            next.done(verdict);
         }
     }
-    std::deque<std::pair<ShareLink, std::function<void(const CheckVerdict&)>>> asked;
+    struct Asked {
+        ShareLink share;
+        std::function<void(const CheckVerdict&)> done;
+        bool askAgain;
+    };
+    std::deque<Asked> asked;
     int drops = 0;
 };
 
@@ -102,7 +109,7 @@ TEST_F(RowChecksTest, OnDemandReachesTheFilteredRowAndANewSearchDropsTheRest) {
     controls.select(超级列表框1, 0);
     checks.checkSelected();
     ASSERT_EQ(checking.asked.size(), 1u);
-    EXPECT_EQ(checking.asked.front().first.id, "q100000");
+    EXPECT_EQ(checking.asked.front().share.id, "q100000");
     checking.answerAll({Verdict::alive, {}});
     EXPECT_EQ(status(超级列表框1, 0), "有效");
     EXPECT_EQ(status(超级列表框2, 0), "有效");
@@ -113,7 +120,7 @@ TEST_F(RowChecksTest, OnDemandReachesTheFilteredRowAndANewSearchDropsTheRest) {
 
     controls.select(超级列表框1, 0);
     checks.checkSelected();
-    auto late = std::move(checking.asked.front().second);
+    auto late = std::move(checking.asked.front().done);
     const int drops = checking.drops;
     ++search; // a new search has begun
     controls.deleteAllRows(超级列表框1);
@@ -123,6 +130,37 @@ TEST_F(RowChecksTest, OnDemandReachesTheFilteredRowAndANewSearchDropsTheRest) {
     checks.lookAtNewRows();
     EXPECT_EQ(checking.drops, drops + 1);
     EXPECT_EQ(controls.text(标签_检查), Text());
+}
+
+// A verdict that may be wrong is asked again: 检查全部链接 asks the service again for rows
+// whose verdict is unknown (and for rows not asked yet, from what is remembered), never for
+// settled ones; 检查链接 always asks the service again.
+TEST_F(RowChecksTest, UnknownRowsAndTheChosenRowAreAskedAgain) {
+    for (int row = 0; row < 3; ++row)
+        addRow(true);
+    checks.lookAtNewRows();
+    ASSERT_EQ(checking.asked.size(), 3u);
+    EXPECT_FALSE(checking.asked[0].askAgain) << "an automatic check takes what is remembered";
+    checking.asked[0].done({Verdict::alive, {}});
+    checking.asked[1].done({Verdict::unknown, "网络错误：Couldn't connect to server"});
+    checking.asked[2].done({Verdict::dead, {}});
+    checking.asked.clear();
+    addRow(true);
+
+    checks.checkAll();
+    std::map<std::string, bool> asked; // id: asked again
+    for (const auto& a : checking.asked)
+        asked[a.share.id] = a.askAgain;
+    EXPECT_EQ(asked, (std::map<std::string, bool>{{"q100001", true}, {"q100003", false}}));
+    checking.answerAll({Verdict::alive, {}});
+    EXPECT_EQ(status(超级列表框1, 1), "有效");
+    EXPECT_EQ(controls.text(标签_检查), L(u8"已检查 4/4"));
+
+    controls.select(超级列表框1, 2);
+    checks.checkSelected();
+    ASSERT_EQ(checking.asked.size(), 1u);
+    EXPECT_EQ(checking.asked[0].share.id, "q100002");
+    EXPECT_TRUE(checking.asked[0].askAgain) << "a dead verdict the user doubts";
 }
 
 TEST(ProxySetting, WhatNamesAProxy) {

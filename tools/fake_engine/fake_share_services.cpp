@@ -101,9 +101,14 @@ std::string fakeRightCode(std::string_view id) {
 FakeShareServices::FakeShareServices()
     : server_([this](Connection& c) {
           while (const auto request = c.readRequest()) {
+              const auto arrived = std::chrono::steady_clock::now();
               ++requests_;
               std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs_.load()));
               const FakeRequest asked = readFakeRequest(*request);
+              {
+                  std::lock_guard lock(startsMutex_);
+                  starts_.push_back({asked.service, arrived});
+              }
               if (asked.service == "verify") {
                   c.send(pageAnswer("安全验证", "<div id=\"captcha\">请完成安全验证</div>"));
                   continue;
@@ -117,6 +122,11 @@ FakeShareServices::FakeShareServices()
               }
           }
       }) {}
+
+std::vector<FakeShareServices::Start> FakeShareServices::starts() const {
+    std::lock_guard lock(startsMutex_);
+    return starts_;
+}
 
 std::map<ShareKind, std::string> FakeShareServices::origins() const {
     std::map<ShareKind, std::string> origins;

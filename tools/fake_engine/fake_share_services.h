@@ -6,8 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every share service's check answers in our own bytes, on one loopback server: each service
 // under a path of its own ("http://127.0.0.1:port/<name>"), so that one server stands in for
@@ -47,6 +49,12 @@ public:
     int requests() const { return requests_.load(); }
     // Requests of no service's form, answered 404 or 400.
     int refused() const { return refused_.load(); }
+    // When each request began to arrive, with the service it was for, in order.
+    struct Start {
+        std::string service;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::vector<Start> starts() const;
     // How long each answer takes from now on.
     void setLatency(std::chrono::milliseconds latency) { latencyMs_ = latency.count(); }
 
@@ -54,6 +62,8 @@ private:
     std::atomic<int> requests_{0};
     std::atomic<int> refused_{0};
     std::atomic<long long> latencyMs_{0};
+    mutable std::mutex startsMutex_;
+    std::vector<Start> starts_;
     LoopbackServer server_;
 };
 

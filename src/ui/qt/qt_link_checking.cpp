@@ -13,10 +13,14 @@ QtLinkChecking::~QtLinkChecking() {
     inbox_->close();
 }
 
-void QtLinkChecking::check(const ShareLink& share, std::function<void(const CheckVerdict&)> done) {
-    queue_->check(share, [inbox = inbox_, done = std::move(done)](const CheckVerdict& verdict) {
-        inbox->hand([done, verdict] { done(verdict); });
-    });
+void QtLinkChecking::check(const ShareLink& share, std::function<void(const CheckVerdict&)> done,
+                           bool askAgain) {
+    queue_->check(
+        share,
+        [inbox = inbox_, done = std::move(done)](const CheckVerdict& verdict) {
+            inbox->hand([done, verdict] { done(verdict); });
+        },
+        askAgain);
 }
 
 void QtLinkChecking::dropWaiting() {

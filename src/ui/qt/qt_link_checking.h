@@ -16,7 +16,8 @@ class QtLinkChecking : public LinkChecking {
 public:
     QtLinkChecking(std::shared_ptr<LinkChecker> checker, int perService);
     ~QtLinkChecking() override;
-    void check(const ShareLink& share, std::function<void(const CheckVerdict&)> done) override;
+    void check(const ShareLink& share, std::function<void(const CheckVerdict&)> done,
+               bool askAgain) override;
     void dropWaiting() override;
 
 private:
