@@ -6,7 +6,8 @@ namespace shareseek::cli {
 
 CheckedRows::CheckedRows(RowWriter& writer, const CheckPlan& plan, const HttpLimits& limits,
                          bool verdictLines)
-    : writer_(writer), aliveOnly_(plan.aliveOnly), verdictLines_(verdictLines && !plan.aliveOnly) {
+    : writer_(writer), aliveOnly_(plan.aliveOnly), verdictLines_(verdictLines && !plan.aliveOnly),
+      recheck_(plan.recheck) {
     const FilePath store = plan.cacheFolder.empty() ? FilePath() : verdictFileIn(plan.cacheFolder);
     queue_ = std::make_unique<CheckQueue>(makeLinkChecker(store, plan.pace, limits, plan.origins),
                                           plan.pace.inFlight);
@@ -40,16 +41,19 @@ bool CheckedRows::row(const Row& row) {
     }
     // Asked outside our lock: the queue hands verdicts out under its own.
     const int number = row.number;
-    queue_->check(*row.share, [this, slot, number](const CheckVerdict& verdict) {
-        if (verdictLines_) {
-            std::lock_guard lock(mutex_);
-            failed_ = failed_ || !writer_.verdict(number, verdict);
-            --unanswered_;
-            changed_.notify_all();
-        } else {
-            decide(slot, verdict);
-        }
-    });
+    queue_->check(
+        *row.share,
+        [this, slot, number](const CheckVerdict& verdict) {
+            if (verdictLines_) {
+                std::lock_guard lock(mutex_);
+                failed_ = failed_ || !writer_.verdict(number, verdict);
+                --unanswered_;
+                changed_.notify_all();
+            } else {
+                decide(slot, verdict);
+            }
+        },
+        recheck_);
     return true;
 }
 

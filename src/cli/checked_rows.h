@@ -40,6 +40,7 @@ private:
     RowWriter& writer_;
     bool aliveOnly_;
     bool verdictLines_;
+    bool recheck_;
     std::unique_ptr<CheckQueue> queue_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -173,6 +173,15 @@ std::vector<OptionDescription> describeOptions() {
              options.checks.check = cl.check || cl.aliveOnly;
              return std::nullopt;
          }},
+        {"--recheck", "",
+         "ask each share's service again even when a remembered verdict still holds (as "
+         "--check)",
+         &CL::recheck,
+         [](CL& cl, Options& options) -> Error {
+             options.checks.recheck = cl.recheck;
+             options.checks.check = options.checks.check || cl.recheck;
+             return std::nullopt;
+         }},
         {"--check-gap", "MS",
          "milliseconds between two requests to one share service (default 300)", &CL::checkGap,
          [](CL& cl, Options& options) -> Error {
@@ -236,7 +245,8 @@ const char* const optionsFooter =
     "With --check each row whose share is known is asked of its service (at most 2 requests at\n"
     "once and --check-gap apart per service); verdicts that still hold are remembered in\n"
     "$XDG_CACHE_HOME/shareseek (alive a day, dead a week, needs a code half a day, unknown\n"
-    "half an hour) and ask nothing. NDJSON prints each verdict as a line of its own when it\n"
+    "half an hour; a rate limit five minutes; a network failure not at all) and ask nothing,\n"
+    "unless --recheck. NDJSON prints each verdict as a line of its own when it\n"
     "comes; the other forms give each row with its status.\n"
     "\n"
     "Each row tells its relevance to the keyword (score, 0-100, and relevant in JSON) and its\n"

@@ -33,7 +33,7 @@ struct CommandLine {
     std::string proxy;
     bool resolve = false;
     long long resolveGap = ResolverPace().gap.count();
-    bool check = false, aliveOnly = false;
+    bool check = false, aliveOnly = false, recheck = false;
     long long checkGap = CheckPace().gap.count();
     std::vector<std::string> checkOrigins;
     std::string cache;

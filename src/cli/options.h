@@ -18,6 +18,7 @@ enum class Format { text, tsv, csv, json, ndjson };
 struct CheckPlan {
     bool check = false;
     bool aliveOnly = false; // only rows whose share is alive
+    bool recheck = false;   // ask again even when a remembered verdict holds
     CheckPace pace;
     CheckOrigins origins; // where each service is asked, when not at its own host
     FilePath cacheFolder; // where verdicts are remembered; empty: nowhere

@@ -533,6 +533,14 @@ TEST(Cli, CheckTellsWhetherEachShareIsStillThere) {
         lines(runCli(searchOf(engine, withChecks({"--check"}), "tsv")).out);
     ASSERT_FALSE(tsv.empty());
     EXPECT_TRUE(tsv[0].ends_with("\tstatus\treason")) << tsv[0];
+
+    // --recheck asks every service again, held verdicts or not: a request for each of the eight
+    // shares at least.
+    const int before = services.requests();
+    const CliRun again = runCli(searchOf(engine, withChecks({"--recheck"})));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_GE(services.requests() - before, 8);
+    EXPECT_EQ(json::parse(again.out)["rows"][0]["status"], rows[0]["status"]);
     std::filesystem::remove_all(cache);
 }
 
