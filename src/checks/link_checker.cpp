@@ -27,6 +27,10 @@ LinkChecker::LinkChecker(VerdictStore* store, CheckPace pace, HttpLimits limits,
                          CheckOrigins origins)
     : store_(store), pace_(pace), limits_(limits), origins_(std::move(origins)) {}
 
+std::optional<FilePath> LinkChecker::storeSetAside() const {
+    return store_ ? store_->setAside() : std::nullopt;
+}
+
 int LinkChecker::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;

@@ -39,6 +39,8 @@ public:
 
     // Requests sent so far.
     int requests() const;
+    // Where a damaged verdict file was set aside when the store opened, if one was.
+    std::optional<FilePath> storeSetAside() const;
     // Every request from now on through `proxy` (none: directly).
     void setProxy(std::optional<std::string> proxy);
 

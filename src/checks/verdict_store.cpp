@@ -4,56 +4,101 @@
 
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace shareseek {
+
+enum class VerdictStore::Opening { sound, damaged, unusable };
+
 namespace {
+
+using Opening = VerdictStore::Opening;
 
 // Marks a file as ours (PRAGMA application_id): "SSVD".
 constexpr int applicationId = 0x53535644;
 
-bool run(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+using namespace std::chrono_literals;
+
+bool busy(int result) {
+    return result == SQLITE_BUSY || result == SQLITE_LOCKED;
 }
 
-// The first column of the first row of `sql`, as an integer; -1 when there is none.
-long long single(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    long long value = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        value = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    return value;
+// Runs `step` again while another program holds a lock it needs, beyond the busy timeout
+// (some steps answer BUSY at once, without waiting): busy is "try again", never "damaged".
+template <class Step> int patiently(Step step) {
+    int result = step();
+    for (int tries = 0; busy(result) && tries < 40; ++tries) {
+        std::this_thread::sleep_for(50ms);
+        result = step();
+    }
+    return result;
 }
 
-std::string singleText(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    std::string value;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        if (const unsigned char* text = sqlite3_column_text(statement, 0))
-            value = reinterpret_cast<const char*>(text);
-    sqlite3_finalize(statement);
-    return value;
+int run(sqlite3* db, const std::string& sql) {
+    return patiently([&] { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); });
+}
+
+// The first column of the first row of `sql` into `value`; SQLITE_OK when there was one.
+int single(sqlite3* db, const char* sql, std::string& value) {
+    return patiently([&] {
+        sqlite3_stmt* statement = nullptr;
+        int result = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        if (result == SQLITE_OK) {
+            result = sqlite3_step(statement);
+            if (result == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(statement, 0);
+                value = text ? reinterpret_cast<const char*>(text) : "";
+                result = SQLITE_OK;
+            } else if (result == SQLITE_DONE) {
+                result = SQLITE_ERROR;
+            }
+        }
+        sqlite3_finalize(statement);
+        return result;
+    });
+}
+
+bool damaged(int result) {
+    return result == SQLITE_CORRUPT || result == SQLITE_NOTADB;
 }
 
 // Ours and whole: our application id (or a file with no tables yet) and a clean quick check.
-bool soundAndOurs(sqlite3* db) {
-    const long long id = single(db, "PRAGMA application_id");
-    const long long tables = single(db, "SELECT count(*) FROM sqlite_master");
-    if (id < 0 || tables < 0 || (id != applicationId && tables > 0))
-        return false;
-    return singleText(db, "PRAGMA quick_check") == "ok";
+// Anything else that fails (busy still, out of memory, a read error) leaves the file alone.
+// Read in one transaction: another program may be making the file meanwhile.
+Opening examine(sqlite3* db) {
+    std::string id, tables, check;
+    for (const auto& [sql, value] : {std::pair{"PRAGMA application_id", &id},
+                                     std::pair{"SELECT count(*) FROM sqlite_master", &tables},
+                                     std::pair{"PRAGMA quick_check", &check}}) {
+        const int result = single(db, sql, *value);
+        if (result != SQLITE_OK)
+            return damaged(result) ? Opening::damaged : Opening::unusable;
+    }
+    if (run(db, "COMMIT") != SQLITE_OK)
+        return Opening::unusable;
+    if (id != std::to_string(applicationId) && tables != "0")
+        return Opening::damaged; // another program's database
+    return check == "ok" ? Opening::sound : Opening::damaged;
 }
 
-bool prepareSchema(sqlite3* db) {
-    sqlite3_busy_timeout(db, 5000); // the other program may be writing
-    return run(db, "PRAGMA journal_mode=WAL") &&
-           run(db, ("PRAGMA application_id=" + std::to_string(applicationId)).c_str()) &&
-           run(db, "CREATE TABLE IF NOT EXISTS verdicts (kind TEXT NOT NULL, id TEXT NOT NULL, "
-                   "code TEXT NOT NULL, verdict INTEGER NOT NULL, reason TEXT NOT NULL, "
-                   "checked INTEGER NOT NULL, holds_until INTEGER NOT NULL, "
-                   "PRIMARY KEY (kind, id, code))");
+// The id and the table in one transaction, so that no other program sees one without the
+// other.
+Opening prepareSchema(sqlite3* db) {
+    for (const std::string& sql :
+         {std::string("PRAGMA journal_mode=WAL"), std::string("BEGIN IMMEDIATE"),
+          "PRAGMA application_id=" + std::to_string(applicationId),
+          std::string("CREATE TABLE IF NOT EXISTS verdicts (kind TEXT NOT NULL, id TEXT NOT NULL, "
+                      "code TEXT NOT NULL, verdict INTEGER NOT NULL, reason TEXT NOT NULL, "
+                      "checked INTEGER NOT NULL, holds_until INTEGER NOT NULL, "
+                      "PRIMARY KEY (kind, id, code))"),
+          std::string("COMMIT")}) {
+        const int result = run(db, sql);
+        if (result != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return damaged(result) ? Opening::damaged : Opening::unusable;
+        }
+    }
+    return Opening::sound;
 }
 
 std::string kindName(ShareKind kind) {
@@ -95,27 +140,35 @@ VerdictStore::VerdictStore(const FilePath& file, Clock clock) : clock_(std::move
     std::error_code ignored;
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ignored);
-    if (openFresh(file))
-        return;
-    // Damaged or foreign: set aside, never deleted, and started afresh.
-    const FilePath aside = file.string() + ".broken-" + std::to_string(clock_());
+    if (open(file) != Opening::damaged)
+        return; // sound, or held too long by another program: the file is kept either way
+    // Damaged or foreign: set aside with its log, never deleted, and started afresh.
+    const std::string aside = file.string() + ".broken-" + std::to_string(clock_());
     std::error_code error;
     std::filesystem::rename(file, aside, error);
     if (!error)
-        setAside_ = aside;
+        setAside_ = FilePath(aside);
     for (const char* suffix : {"-wal", "-shm"})
-        std::filesystem::remove(file.string() + suffix, ignored);
-    openFresh(file);
+        std::filesystem::rename(file.string() + suffix, aside + suffix, ignored);
+    open(file);
 }
 
-bool VerdictStore::openFresh(const FilePath& file) {
+VerdictStore::Opening VerdictStore::open(const FilePath& file) {
+    Opening found = Opening::unusable;
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-            SQLITE_OK &&
-        soundAndOurs(db_) && prepareSchema(db_))
-        return true;
-    sqlite3_close(db_);
-    db_ = nullptr;
-    return false;
+        SQLITE_OK) {
+        // Before anything else: the other program may be writing.
+        sqlite3_busy_timeout(db_, 5000);
+        found = run(db_, "BEGIN") == SQLITE_OK ? examine(db_) : Opening::unusable;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); // when examine left early
+        if (found == Opening::sound)
+            found = prepareSchema(db_);
+    }
+    if (found != Opening::sound) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    return found;
 }
 
 VerdictStore::~VerdictStore() {

@@ -14,8 +14,10 @@ struct sqlite3;
 
 // Verdicts remembered between runs: one row a share (kind, id, code) with its verdict, when
 // it was checked and until when it holds. The window and shareseek-cli may use one file at
-// once (write-ahead log, a busy timeout); a damaged or foreign file is set aside and a new one
-// started. Nothing here throws: a store that cannot be opened remembers nothing.
+// once (write-ahead log, a busy timeout set first): a lock the other holds means "wait and try
+// again". Only a file SQLite calls damaged (or not a database), one failing its quick check, or
+// another program's database is set aside (with its log, never deleted) and a new one started.
+// Nothing here throws: a store that cannot be opened remembers nothing.
 namespace shareseek {
 
 // How long a verdict holds: alive a day, dead a week, needs a code half a day, unknown half an
@@ -44,8 +46,10 @@ public:
     // Where a damaged or foreign file was set aside on opening, if one was.
     const std::optional<FilePath>& setAside() const { return setAside_; }
 
+    enum class Opening;
+
 private:
-    bool openFresh(const FilePath& file);
+    Opening open(const FilePath& file);
 
     Clock clock_;
     sqlite3* db_ = nullptr;

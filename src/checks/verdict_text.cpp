@@ -16,6 +16,10 @@ std::string verdictWords(const CheckVerdict& verdict) {
     return std::string("未知：").append(verdict.reason);
 }
 
+std::string setAsideWords(const std::string& aside) {
+    return "检查记录文件已损坏，已另存为 " + aside + "，重新开始记录";
+}
+
 std::string_view verdictName(Verdict verdict) {
     switch (verdict) {
     case Verdict::alive:

@@ -13,6 +13,10 @@ std::string verdictWords(const CheckVerdict& verdict);
 // While the service is being asked.
 inline constexpr std::string_view checkingWords = "检查中…";
 
+// What the window's status line and the command line say when a damaged verdict file was set
+// aside at `aside` (UTF-8).
+std::string setAsideWords(const std::string& aside);
+
 // "alive", "dead", "needs_code", "unknown".
 std::string_view verdictName(Verdict verdict);
 

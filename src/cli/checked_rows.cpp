@@ -2,6 +2,8 @@
 
 #include "files/user_files.h"
 
+#include <cstdio>
+
 namespace shareseek::cli {
 
 CheckedRows::CheckedRows(RowWriter& writer, const CheckPlan& plan, const HttpLimits& limits,
@@ -9,8 +11,13 @@ CheckedRows::CheckedRows(RowWriter& writer, const CheckPlan& plan, const HttpLim
     : writer_(writer), aliveOnly_(plan.aliveOnly), verdictLines_(verdictLines && !plan.aliveOnly),
       recheck_(plan.recheck) {
     const FilePath store = plan.cacheFolder.empty() ? FilePath() : verdictFileIn(plan.cacheFolder);
-    queue_ = std::make_unique<CheckQueue>(makeLinkChecker(store, plan.pace, limits, plan.origins),
-                                          plan.pace.inFlight);
+    const auto checker = makeLinkChecker(store, plan.pace, limits, plan.origins);
+    if (const auto aside = checker->storeSetAside())
+        std::fputs(("shareseek-cli: the verdict cache " + store.string() +
+                    " was damaged: set aside as " + aside->string() + ", started afresh\n")
+                       .c_str(),
+                   stderr);
+    queue_ = std::make_unique<CheckQueue>(checker, plan.pace.inFlight);
 }
 
 CheckedRows::~CheckedRows() {

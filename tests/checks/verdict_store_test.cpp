@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace shareseek {
 namespace {
@@ -131,6 +132,50 @@ TEST(VerdictStore, TwoProcessesWriteAtOnceWithoutLoss) {
     for (int writer = 0; writer < 2; ++writer)
         for (int i = 0; i < each; ++i)
             ASSERT_TRUE(store.holding(share(writtenId(writer, i)))) << writer << " " << i;
+}
+
+// Programs started together on one cache folder (the window and several command lines): each
+// opens the store while the others create and write it; a lock held by another is waited for,
+// never taken for damage. Round after round, nothing is set aside and nothing is lost.
+TEST(VerdictStore, ProgramsStartedTogetherShareOneFile) {
+    for (const int programs : {2, 6}) {
+        for (int round = 0; round < 30; ++round) {
+            SCOPED_TRACE(std::to_string(programs) + " programs, round " + std::to_string(round));
+            Folder folder;
+            const fs::path file = folder.path / "verdicts.sqlite";
+            int gate[2];
+            ASSERT_EQ(::pipe(gate), 0);
+            std::vector<pid_t> children;
+            for (int writer = 0; writer < programs; ++writer) {
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    ::close(gate[1]);
+                    char go;
+                    (void)!::read(gate[0], &go, 1); // all start when the gate closes
+                    VerdictStore store(file);
+                    bool all = store.isOpen() && !store.setAside();
+                    for (int i = 0; i < 5; ++i)
+                        all =
+                            store.remember(share(writtenId(writer, i)), {Verdict::dead, ""}) && all;
+                    ::_exit(all ? 0 : 1);
+                }
+                children.push_back(child);
+            }
+            ::close(gate[0]);
+            ::close(gate[1]);
+            for (const pid_t child : children) {
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+            for (const auto& entry : fs::directory_iterator(folder.path))
+                ASSERT_EQ(entry.path().filename().string().find(".broken-"), std::string::npos)
+                    << "set aside: " << entry.path();
+            VerdictStore store(file);
+            for (int writer = 0; writer < programs; ++writer)
+                ASSERT_TRUE(store.holding(share(writtenId(writer, 4))));
+        }
+    }
 }
 
 } // namespace

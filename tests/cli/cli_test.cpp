@@ -17,7 +17,11 @@
 #include "text/codepage.h"
 #include "text/csv.h"
 
+#include "files/user_files.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -541,6 +545,17 @@ TEST(Cli, CheckTellsWhetherEachShareIsStillThere) {
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_GE(services.requests() - before, 8);
     EXPECT_EQ(json::parse(again.out)["rows"][0]["status"], rows[0]["status"]);
+
+    // A damaged verdict file is set aside, and said.
+    for (const char* suffix : {"-wal", "-shm"})
+        std::filesystem::remove(verdictFileIn(cache).string() + suffix);
+    std::ofstream(verdictFileIn(cache), std::ios::trunc) << std::string(5000, 'x');
+    const CliRun damaged = runCli(searchOf(engine, withChecks({"--check"})));
+    ASSERT_EQ(damaged.status, 0) << damaged.err;
+    EXPECT_NE(
+        damaged.err.find("was damaged: set aside as " + verdictFileIn(cache).string() + ".broken-"),
+        std::string::npos)
+        << damaged.err;
     std::filesystem::remove_all(cache);
 }
 

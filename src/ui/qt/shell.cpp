@@ -1,6 +1,8 @@
 #include "ui/qt/shell.h"
 
+#include "checks/verdict_text.h"
 #include "search/verification_page.h"
+#include "text/codepage.h"
 #include "ui/qt/channel_menu.h"
 #include "ui/qt/check_menu.h"
 #include "ui/qt/column_chooser.h"
@@ -95,6 +97,8 @@ void Shell::setUpChecks(const CheckSetup& setup, const UserFiles& files) {
     checker_ = makeLinkChecker(files.verdictFile(), setup.pace, session_->environment.limits,
                                setup.origins);
     checker_->setProxy(session_->network.get().proxy);
+    if (const auto aside = checker_->storeSetAside()) // said until the first search
+        controls_->setText(标签_检查, utf8ToText(setAsideWords(aside->string())));
     checking_ = std::make_unique<QtLinkChecking>(checker_, setup.pace.inFlight);
     rowChecks_ = std::make_unique<RowChecks>(
         *controls_, *checking_, [session = session_] { return session->outcomes()->search(); },
