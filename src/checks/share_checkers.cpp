@@ -27,7 +27,9 @@ std::string originOf(const ServiceChecker& checker, const ShareLink& share,
         return found->second;
     if (!checker.origin.empty())
         return std::string(checker.origin);
-    return "https://" + std::string(authorityOf(share.canonical)); // the link's own host
+    // The link's own host.
+    return "https://" +
+           (share.host.empty() ? std::string(authorityOf(share.canonical)) : share.host);
 }
 
 bool isSuccess(int status) {

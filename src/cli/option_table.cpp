@@ -138,6 +138,8 @@ std::vector<OptionDescription> describeOptions() {
          "socks5h://host:port (SOCKS5)",
          &CL::proxy,
          [](CL& cl, Options& options) -> Error {
+             if (cl.proxy.starts_with("socks5://")) // names resolved by the proxy, never here
+                 cl.proxy.insert(6, "h");
              if (!cl.proxy.empty()) {
                  options.plan.proxyAddress = Text(cl.proxy);
                  options.checks.pace.proxy = cl.proxy;

@@ -108,7 +108,8 @@ std::optional<ShareLink> recogniseShareLink(std::string_view address) {
                          .id = std::string(*id),
                          .canonical = "https://" + std::string(service->mainHost) +
                                       std::string(form.canonical) + std::string(*id),
-                         .code = codeOf(parts->rest, *service)};
+                         .code = codeOf(parts->rest, *service),
+                         .host = parts->host};
     }
     return std::nullopt;
 }

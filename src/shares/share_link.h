@@ -16,6 +16,8 @@ struct ShareLink {
     std::string id;        // as the link writes it
     std::string canonical; // "https://<main host>/s/<id>", or the service's own form
     std::string code;      // from the address ("?pwd=", "?passcode=", "?password="); else empty
+    std::string host;      // the host the link names, lower case (a service of many hosts
+                           // serves each link on its own)
 };
 
 // The share `address` points to (with or without "http://" or "https://"); nothing when its

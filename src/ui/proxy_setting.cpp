@@ -30,6 +30,10 @@ std::optional<std::string> proxyOf(std::string_view text) {
     if (!hostOk || error != std::errc() || end != port.data() + port.size() || number < 1 ||
         number > 65535)
         return std::nullopt;
+    // Names are resolved by the proxy, never here: a local answer leaks the name asked and may
+    // be poisoned where the proxy is needed at all.
+    if (text.starts_with("socks5://"))
+        return "socks5h://" + std::string(text.substr(9));
     return std::string(text);
 }
 

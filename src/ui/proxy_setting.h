@@ -8,7 +8,8 @@
 namespace shareseek {
 
 // The proxy `text` names ("host:port", "http://host:port", "socks5://host:port" or
-// "socks5h://host:port", spaces around it ignored); nothing when it names none.
+// "socks5h://host:port", spaces around it ignored); nothing when it names none. A SOCKS5 proxy
+// always resolves names itself: "socks5://" is taken as "socks5h://".
 std::optional<std::string> proxyOf(std::string_view text);
 
 } // namespace shareseek

@@ -282,8 +282,9 @@ TEST(CheckRequests, AreWhatEachServiceIsAskedWith) {
              Case{caiyun, "", "https://caiyun.139.com/stapi/custom/outlink/brief", true,
                   "linkId=0F5CJabcDEF", "application/x-www-form-urlencoded"},
              Case{uc, "", "https://drive.uc.cn/s/1a2b3c4d5e6f", false, "", "Mobile"},
-             Case{"https://www.lanzoux.com/b0abc12", "", "https://www.lanzoui.com/b0abc12", false,
-                  "", ""},
+             Case{"https://www.lanzoux.com/b0abc12", "", "https://www.lanzoux.com/b0abc12", false,
+                  "", ""}, // on the link's own host
+             Case{"wwx.lanzn.com/iAbc12345", "", "https://wwx.lanzn.com/iAbc12345", false, "", ""},
              Case{quark, "a\"b", "https://drive-h.quark.cn/1/clouddrive/share/sharepage/token",
                   true, R"({"pwd_id":"3f9a1c2b7d4e","passcode":"a\"b"})", ""},
          }) {

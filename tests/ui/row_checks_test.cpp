@@ -171,7 +171,7 @@ TEST(ProxySetting, WhatNamesAProxy) {
         {"127.0.0.1:7890", "127.0.0.1:7890"},
         {"  socks5h://127.0.0.1:1080 ", "socks5h://127.0.0.1:1080"},
         {"http://proxy.lan:3128", "http://proxy.lan:3128"},
-        {"socks5://h:1", "socks5://h:1"},
+        {"socks5://h:1", "socks5h://h:1"}, // names resolved by the proxy
         {"", std::nullopt},
         {"127.0.0.1", std::nullopt},
         {"127.0.0.1:0", std::nullopt},
