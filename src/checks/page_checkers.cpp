@@ -3,6 +3,7 @@
 #include "checks/service_checkers.h"
 
 #include "text/holds_any.h"
+#include "web/address.h"
 
 #include <array>
 
@@ -13,9 +14,8 @@ using namespace std::string_view_literals;
 
 CheckRequest pageRequest(const ShareLink& share, const std::string& origin,
                          std::string headers = {}) {
-    const std::string_view path = share.canonical.substr(std::min(
-        share.canonical.find('/', share.canonical.find("://") + 3), share.canonical.size()));
-    return {.address = origin + std::string(path), .headers = std::move(headers)};
+    return {.address = origin + std::string(pathOf(share.canonical)),
+            .headers = std::move(headers)};
 }
 
 // 蓝奏云: a share that is gone says so in div.off; one behind a code shows the field
