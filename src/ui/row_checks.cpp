@@ -23,6 +23,7 @@ void RowChecks::followSearch() {
     checking_.dropWaiting();
     commands_.forgetFilteredRows();
     lookedAt_ = 0;
+    unsure_.clear();
     rows_.clear();
     automaticallyAsked_ = asked_ = answered_ = 0;
     controls_.setText(标签_检查, Text());
@@ -30,16 +31,32 @@ void RowChecks::followSearch() {
 
 void RowChecks::lookAtNewRows() {
     followSearch();
-    const int rows = controls_.rowCount(超级列表框1);
-    for (; lookedAt_ < rows; ++lookedAt_) {
-        if (!automatic_ || automaticallyAsked_ >= automaticCap)
-            continue; // looked at all the same: turning them on later starts with new rows
-        const RowShare row = rowShareOf(controls_, lookedAt_);
-        if (!row.share)
-            continue;
-        ++automaticallyAsked_;
-        ask(lookedAt_, *row.share);
+    // Rows that showed no share when last looked at may have been caught half-written (a row
+    // is appended before its cells are set): each is looked at again a few times.
+    std::vector<Unsure> stillUnsure;
+    for (Unsure unsure : unsure_) {
+        if (!lookAt(unsure.row) && --unsure.looksLeft > 0)
+            stillUnsure.push_back(unsure);
     }
+    unsure_ = std::move(stillUnsure);
+    const int rows = controls_.rowCount(超级列表框1);
+    for (; lookedAt_ < rows; ++lookedAt_)
+        if (!lookAt(lookedAt_) && automatic_ && automaticallyAsked_ < automaticCap)
+            unsure_.push_back({lookedAt_, lookAgain});
+}
+
+bool RowChecks::lookAt(int row) {
+    if (!automatic_ || automaticallyAsked_ >= automaticCap)
+        return true; // looked at all the same: turning them on later starts with new rows
+    const RowShare known = rowShareOf(controls_, row);
+    if (!known.share)
+        return false;
+    if (row < static_cast<int>(rows_.size()) &&
+        rows_[static_cast<std::size_t>(row)] != State::notAsked)
+        return true; // asked on demand meanwhile
+    ++automaticallyAsked_;
+    ask(row, *known.share);
+    return true;
 }
 
 void RowChecks::checkSelected() {

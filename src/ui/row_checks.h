@@ -42,6 +42,8 @@ public:
 private:
     // Starts over when the list shows another search than the one looked at.
     void followSearch();
+    // Checks `row` automatically when it shows a share (true); false when it shows none yet.
+    bool lookAt(int row);
     // Whether row `row` of search `search` is still in the list.
     bool stillShown(int search, int row);
     void ask(int row, const ShareLink& share, bool askAgain = false);
@@ -56,6 +58,12 @@ private:
     bool automatic_ = true;
     int search_ = -1;
     int lookedAt_ = 0; // rows of the full list looked at
+    struct Unsure {
+        int row;
+        int looksLeft;
+    };
+    static constexpr int lookAgain = 3;
+    std::vector<Unsure> unsure_; // rows that showed no share yet
     // `unsettled`: answered, but unknown (asked again by 检查全部链接).
     enum class State : char { notAsked, waiting, answered, unsettled };
     std::vector<State> rows_; // by row of the full list, in this search

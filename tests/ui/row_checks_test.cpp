@@ -163,6 +163,22 @@ TEST_F(RowChecksTest, UnknownRowsAndTheChosenRowAreAskedAgain) {
     EXPECT_TRUE(checking.asked[0].askAgain) << "a dead verdict the user doubts";
 }
 
+// A row is appended before its cells are written: one caught half-written (its share not
+// posted yet) is looked at again, and checked once its share shows.
+TEST_F(RowChecksTest, ARowCaughtHalfWrittenIsLookedAtAgain) {
+    addRow(false);
+    addRow(false);
+    checks.lookAtNewRows();
+    EXPECT_TRUE(checking.asked.empty());
+    controls.setCell(超级列表框1, 0, column::真实地址, T("https://pan.quark.cn/s/q200000"));
+    checks.lookAtNewRows();
+    ASSERT_EQ(checking.asked.size(), 1u);
+    EXPECT_EQ(checking.asked[0].share.id, "q200000");
+    for (int look = 0; look < 5; ++look)
+        checks.lookAtNewRows();
+    EXPECT_EQ(checking.asked.size(), 1u) << "asked once";
+}
+
 TEST(ProxySetting, WhatNamesAProxy) {
     const struct {
         const char* text;
