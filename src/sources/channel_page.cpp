@@ -9,6 +9,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace shareseek {
 namespace {
@@ -121,6 +122,12 @@ void giveCodes(const std::string& text, const std::vector<PlacedLink>& placed,
                 continue;
             for (std::size_t m = 0; m < mentions.size(); ++m) {
                 const CodeMention& mention = mentions[m];
+                // Too many bytes apart to be near in characters: not counted.
+                const std::size_t bytesApart =
+                    after ? mention.begin - link.end : link.begin - mention.end;
+                if ((after ? mention.begin < link.end : mention.end > link.begin) ||
+                    bytesApart > 4 * std::max(codeAfterLink, codeBeforeLink))
+                    continue;
                 const bool near =
                     after ? mention.begin >= link.end &&
                                 charsBetween(text, link.end, mention.begin) <= codeAfterLink
@@ -153,24 +160,37 @@ ChannelMessage readMessage(const HtmlDocument& page, HtmlDocument::Node message)
         if (!read.text.empty())
             read.text += ' ';
         read.text += line;
+        if (read.text.size() >= maxMessageBytes)
+            break;
+    }
+    if (read.text.size() > maxMessageBytes) { // cut between characters
+        std::size_t cut = maxMessageBytes;
+        while (cut > 0 && (static_cast<unsigned char>(read.text[cut]) & 0xC0) == 0x80)
+            --cut;
+        read.text.resize(cut);
     }
     // Links in the text; then hrefs whose address the text does not show (a link with other
     // words on it), placed where their words stand.
     std::vector<PlacedLink> placed;
+    std::unordered_set<std::string> addresses;
     const auto placedAlready = [&](const std::string& address) {
-        return std::any_of(placed.begin(), placed.end(),
-                           [&](const PlacedLink& l) { return l.address == address; });
+        return placed.size() >= maxLinksPerMessage || addresses.contains(address);
     };
     for (const auto& [begin, end] : plainAddresses(read.text))
-        if (std::string address = read.text.substr(begin, end - begin); !placedAlready(address))
+        if (std::string address = read.text.substr(begin, end - begin); !placedAlready(address)) {
+            addresses.insert(address);
             placed.push_back({begin, end, std::move(address)});
+        }
     for (const HtmlDocument::Node link :
          body ? page.select(".//a[@href]", body) : std::vector<HtmlDocument::Node>()) {
+        if (placed.size() >= maxLinksPerMessage)
+            break;
         const std::string href = HtmlDocument::attribute(link, "href");
         if (placedAlready(href) || !(href.starts_with("http://") || href.starts_with("https://")))
             continue;
         const std::string words = HtmlDocument::text(link);
         const std::size_t at = words.empty() ? std::string::npos : read.text.find(words);
+        addresses.insert(href);
         placed.push_back({at, at == std::string::npos ? at : at + words.size(), href});
     }
     for (const PlacedLink& link : placed)

@@ -15,12 +15,18 @@ struct MessageLink {
     std::string code;
 };
 
+// Bounds on what one message may cost: a hostile page may hold thousands of links in one.
+inline constexpr std::size_t maxLinksPerMessage = 100;
+inline constexpr std::size_t maxMessageBytes = 16 * 1024; // a message holds 4,096 characters
+
 struct ChannelMessage {
     std::string id;    // "<channel>/<number>"
     std::string time;  // as the page writes it (ISO 8601)
     std::string title; // the first line: tags removed, references decoded, spaces folded
-    std::string text;  // every line, folded alike, lines joined by a space
-    std::vector<MessageLink> links; // in order, each address once: hrefs and plain-text ones
+    std::string text;  // every line, folded alike, lines joined by a space (at most
+                       // maxMessageBytes, cut between characters)
+    // In order, each address once: hrefs and plain-text ones; the first maxLinksPerMessage.
+    std::vector<MessageLink> links;
 };
 
 struct ChannelPage {

@@ -129,6 +129,8 @@ EnginePage readEnginePage(const EngineProfile& engine, std::string_view body,
 EnginePage readEngineHits(const EngineProfile& engine, const HtmlDocument& page) {
     EnginePage read;
     for (const HtmlDocument::Node hit : page.select(engine.hits)) {
+        if (read.hits.size() >= maxHitsPerPage)
+            break;
         const HtmlDocument::Node link = page.first(engine.titleLink, hit);
         EngineHit found{.title = HtmlDocument::text(link),
                         .address = HtmlDocument::attribute(link, "href")};

@@ -19,6 +19,9 @@ struct EngineHit {
     std::string snippet;
 };
 
+// Hits read from one page at most: an engine gives 50; a hostile page may hold 160,000.
+inline constexpr std::size_t maxHitsPerPage = 200;
+
 struct EnginePage {
     std::vector<EngineHit> hits;
     bool nextPage = false;

@@ -119,3 +119,27 @@ TEST(ChannelPage, AddressesAndNames) {
 
 } // namespace
 } // namespace shareseek
+
+namespace shareseek {
+namespace {
+
+// A hostile message of 8,000 links, each with its code: the first links are read with their
+// codes, no more than the bound, and the text is cut between characters at its bound.
+TEST(ChannelPage, AHostileMessageIsBounded) {
+    std::string text;
+    for (int i = 0; i < 8000; ++i)
+        text += "资源 https://pan.quark.cn/s/h" + std::to_string(100000 + i) + " 提取码：c" +
+                std::to_string(1000 + i % 9000) + "<br>";
+    const ChannelPage read = readChannelPage(messagePage(text), "https://t.me/s/c?q=x");
+    ASSERT_EQ(read.messages.size(), 1u);
+    const ChannelMessage& message = read.messages[0];
+    ASSERT_EQ(message.links.size(), maxLinksPerMessage);
+    EXPECT_EQ(message.links[0].address, "https://pan.quark.cn/s/h100000");
+    EXPECT_EQ(message.links[0].code, "c1000");
+    EXPECT_EQ(message.links[99].code, "c1099");
+    EXPECT_LE(message.text.size(), maxMessageBytes);
+    EXPECT_NE(static_cast<unsigned char>(message.text.back()) & 0xC0, 0x80) << "a whole character";
+}
+
+} // namespace
+} // namespace shareseek

@@ -141,3 +141,19 @@ TEST(Profiles, AddressesOfEachEngine) {
 
 } // namespace
 } // namespace shareseek
+
+namespace shareseek {
+namespace {
+
+// A page of 160,000 hits gives no more than a page's bound of them.
+TEST(Profiles, AHostilePageOfHitsIsBounded) {
+    std::string page = "<html><body>";
+    for (int i = 0; i < 160000; ++i)
+        page += "<h3><a href=\"https://pan.quark.cn/s/h" + std::to_string(i) + "\">x</a></h3>";
+    page += "</body></html>";
+    const EnginePage read = readEnginePage(*engineNamed("baidu"), page, "");
+    EXPECT_EQ(read.hits.size(), maxHitsPerPage);
+}
+
+} // namespace
+} // namespace shareseek
