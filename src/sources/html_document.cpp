@@ -4,6 +4,7 @@
 #include <libxml/xpath.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 
 namespace shareseek {
@@ -44,11 +45,51 @@ std::string squeezed(const xmlChar* raw) {
     return out;
 }
 
+struct Budget {
+    std::mutex mutex;
+    std::condition_variable returned;
+    std::size_t inUse = 0;
+};
+
+Budget& budget() {
+    static Budget shared;
+    return shared;
+}
+
+thread_local int pagesHeld = 0;
+
+void takeBudget(std::size_t bytes) {
+    Budget& b = budget();
+    std::unique_lock lock(b.mutex);
+    if (pagesHeld == 0)
+        b.returned.wait(
+            lock, [&] { return b.inUse == 0 || b.inUse + bytes <= HtmlDocument::parseBudget; });
+    b.inUse += bytes;
+    ++pagesHeld;
+}
+
+void returnBudget(std::size_t bytes) {
+    Budget& b = budget();
+    {
+        std::lock_guard lock(b.mutex);
+        b.inUse -= bytes;
+        --pagesHeld;
+    }
+    b.returned.notify_all();
+}
+
 } // namespace
+
+std::size_t HtmlDocument::bytesInParse() {
+    std::lock_guard lock(budget().mutex);
+    return budget().inUse;
+}
 
 HtmlDocument::HtmlDocument(std::string_view utf8Page) {
     initialiseOnce();
     const std::size_t size = std::min(utf8Page.size(), maxBytes);
+    budgeted_ = size;
+    takeBudget(budgeted_);
     doc_ = htmlReadMemory(utf8Page.data(), static_cast<int>(size), nullptr, "UTF-8", options);
     if (doc_)
         xpath_ = xmlXPathNewContext(doc_);
@@ -59,6 +100,7 @@ HtmlDocument::~HtmlDocument() {
         xmlXPathFreeContext(xpath_);
     if (doc_)
         xmlFreeDoc(doc_);
+    returnBudget(budgeted_);
 }
 
 std::vector<HtmlDocument::Node> HtmlDocument::select(std::string_view xpath, Node context) const {

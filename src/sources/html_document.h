@@ -39,8 +39,15 @@ public:
     // Pages above this are read as far as this only: a results page is well under 1 MB, and
     // the tree of a page of nothing but tags costs some 35 times its size.
     static constexpr std::size_t maxBytes = 4u << 20;
+    // Bytes of pages whose trees may live at once, every thread together: many hostile pages
+    // at once wait for each other instead of filling the memory. A thread that already holds a
+    // page never waits (it may need a second one to let go of the first).
+    static constexpr std::size_t parseBudget = 3 * maxBytes;
+    // The bytes of the pages whose trees live now.
+    static std::size_t bytesInParse();
 
 private:
+    std::size_t budgeted_ = 0;
     _xmlDoc* doc_ = nullptr;
     // One for every query of the page: making one costs more than most queries.
     _xmlXPathContext* xpath_ = nullptr;
