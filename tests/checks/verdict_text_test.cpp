@@ -17,6 +17,7 @@ TEST(VerdictText, EachVerdictHasItsWordsAndItsName) {
         {{Verdict::alive, ""}, "有效", "alive"},
         {{Verdict::dead, ""}, "已失效", "dead"},
         {{Verdict::needsCode, ""}, "需提取码", "needs_code"},
+        {{Verdict::needsCode, "提取码不对"}, "需提取码：提取码不对", "needs_code"},
         {{Verdict::unknown, "网络错误：超时"}, "未知：网络错误：超时", "unknown"},
     };
     for (const Case& c : cases) {
