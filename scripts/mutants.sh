@@ -36,7 +36,31 @@ mutants=(
 
     "the checker's gap ignored" src/checks/link_checker.cpp
     'service.nextStart = Clock::now() + pace_.gap;' 'service.nextStart = Clock::now();'
-    '^(LinkChecker|CheckQueue|CheckPace)\.'
+    '^(LinkChecker|CheckQueue|Pace)\.'
+
+    "a check's second request not paced" src/checks/link_checker.cpp
+    'while (Clock::now() < service.nextStart)' 'while (false)'
+    '^(LinkChecker|CheckQueue|Pace)\.'
+
+    "天翼's interface path" src/checks/json_checkers.cpp
+    '/api/open/share/getShareInfoByCodeV2.action' '/api/open/share/getShareInfoByCodeV9.action'
+    '^(Cli|FakeServices|CheckRequests|Codes|Services)'
+
+    "123's interface path" src/checks/two_step_checkers.cpp
+    '"/api/share/info?shareKey="' '"/api/shareX/info?shareKey="'
+    '^(Cli|FakeServices|CheckRequests|Codes|TwoStepCheckers|Services)'
+
+    "POST for GET" src/checks/link_checker.cpp
+    '.method = request.post ? 1 : 0,' '.method = 1,'
+    '^(Cli|FakeServices|CheckRequests|Codes|TwoStepCheckers|Services)'
+
+    "百度's code not sent" src/checks/two_step_checkers.cpp
+    '.body = "pwd=" + encoded(share.code)' '.body = "pwd=" + encoded(std::string())'
+    '^(Cli|FakeServices|Codes|TwoStepCheckers|Services)'
+
+    "夸克's token not encoded" src/checks/two_step_checkers.cpp
+    '"&stoken=" + encoded(token)' '"&stoken=" + token'
+    '^(Cli|FakeServices|TwoStepCheckers|Services)'
 )
 
 plant() { # file from to: the first occurrence, exactly; fails when the text is not there
