@@ -16,12 +16,11 @@ bool refused(const CheckVerdict& verdict) {
            (verdict.reason == "请求过于频繁" || verdict.reason == "要求安全验证");
 }
 
-// A failure on the way tells nothing of the share: it is not remembered.
+} // namespace
+
 bool saidByTheService(const CheckVerdict& verdict) {
     return verdict.verdict != Verdict::unknown || !verdict.reason.starts_with("网络错误：");
 }
-
-} // namespace
 
 LinkChecker::LinkChecker(VerdictStore* store, CheckPace pace, HttpLimits limits,
                          CheckOrigins origins)

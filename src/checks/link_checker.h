@@ -27,6 +27,10 @@ struct CheckPace {
     std::optional<std::string> proxy;
 };
 
+// Whether the service itself said it: a failure on the way tells nothing of the share and is
+// not remembered.
+bool saidByTheService(const CheckVerdict& verdict);
+
 class LinkChecker {
 public:
     // `store` may be null (nothing remembered). `origins` points services elsewhere (tests).

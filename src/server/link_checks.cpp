@@ -1,6 +1,7 @@
 #include "server/link_checks.h"
 
 #include "checks/check_queue.h"
+#include "checks/verdict_store.h"
 #include "shares/share_link.h"
 
 #include <algorithm>
@@ -34,19 +35,12 @@ const char* stateOf(const CheckVerdict& verdict) {
     return "uncertain";
 }
 
-// How long clients may take a state as it is: as long as a verdict is remembered.
+// How long clients may take a state as it is: as long as a verdict is remembered; a failure
+// on the way not at all.
 std::chrono::milliseconds holds(const CheckVerdict& verdict) {
-    switch (verdict.verdict) {
-    case Verdict::alive:
-        return 24h;
-    case Verdict::dead:
-        return 7 * 24h;
-    case Verdict::needsCode:
-        return 12h;
-    case Verdict::unknown:
+    if (!saidByTheService(verdict))
         return 0ms;
-    }
-    return 0ms;
+    return verdictHolds(verdict);
 }
 
 std::variant<std::vector<Item>, FieldError> readItems(const std::string& body) {
