@@ -1,9 +1,11 @@
 #include "cli/option_checks.h"
 
 #include "files/user_files.h"
+#include "search/channel_hosts.h"
 #include "search/endpoints.h"
 #include "shares/share_services.h"
 
+#include <algorithm>
 #include <map>
 
 namespace shareseek::cli {
@@ -97,6 +99,25 @@ std::optional<std::string> readCacheFolder(CommandLine& cl, Options& options) {
     // The user's cache folder even for a copy run from its build folder: many a script runs
     // the command line from wherever it lies.
     options.checks.cacheFolder = userFilesFor("/", false, processEnvironment).cacheFolder;
+    return std::nullopt;
+}
+
+std::optional<std::string> readChannelNames(CommandLine& cl, Options& options) {
+    std::map<std::string, std::string> where;
+    for (const std::string& given : cl.channelNames) {
+        const std::size_t equals = given.find('=');
+        if (equals == std::string::npos ||
+            std::find(channelHostNames.begin(), channelHostNames.end(), given.substr(0, equals)) ==
+                channelHostNames.end() ||
+            equals + 1 == given.size())
+            return "not NAME=HOST:PORT: " + given + " (t.me, telegram.me)";
+        where[given.substr(0, equals)] = given.substr(equals + 1);
+    }
+    // The name that worked is kept beside the verdicts, read above.
+    options.plan.channelHosts = std::make_shared<ChannelHosts>(
+        channelHostNames, std::move(where),
+        options.checks.cacheFolder.empty() ? FilePath()
+                                           : channelHostFileIn(options.checks.cacheFolder));
     return std::nullopt;
 }
 

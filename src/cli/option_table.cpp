@@ -77,7 +77,9 @@ std::vector<OptionDescription> describeOptions() {
         {"--channels-file", "FILE", "channels, one name a line (read with --channel's)",
          &CL::channelsFile, nullptr},
         {"--channel-host", "HOST",
-         "where channels' preview pages are asked (default t.me; a test server)", &CL::channelHost,
+         "ask channels' preview pages at this host alone (a test server; default: t.me, then "
+         "telegram.me where it fails, the name that worked first next time)",
+         &CL::channelHost,
          [](CL& cl, Options& options) -> Error {
              options.plan.channelHost = cl.channelHost;
              return std::nullopt;
@@ -228,6 +230,10 @@ std::vector<OptionDescription> describeOptions() {
              options.rank.strict = cl.strict;
              return std::nullopt;
          }},
+        {"--channel-name", "NAME=HOST:PORT",
+         "ask the channels' host NAME (t.me, telegram.me) at HOST:PORT instead, the name in the "
+         "request's Host line (a test server); repeatable",
+         &CL::channelNames, readChannelNames},
         {"-q,--quiet", "", "no progress", &CL::quiet,
          [](CL& cl, Options& options) -> Error {
              options.quiet = cl.quiet;

@@ -22,7 +22,8 @@ struct CommandLine {
     std::string keyword;
     std::vector<std::string> sites, hosts, channels;
     std::string channelsFile;
-    std::string channelHost = "t.me";
+    std::string channelHost;
+    std::vector<std::string> channelNames;
     int pages = maxPagesPerSite;
     int parallel = 1;
     std::string format = "text";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/verdict.h"
+#include "search/channel_hosts.h"
 #include "search/engine_order.h"
 #include "search/site_outcome.h"
 #include "shares/redirect_resolver.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,8 +54,10 @@ struct SearchPlan {
     ResolverPace resolvePace;
     HttpLimits limits;
     std::optional<Text> proxyAddress;
-    // Where channels' preview pages are asked ("t.me", or a test's server).
-    std::string channelHost = "t.me";
+    // Where channels' preview pages are asked: a test's server alone, or (empty) under each of
+    // `channelHosts`' names in turn.
+    std::string channelHost;
+    std::shared_ptr<ChannelHosts> channelHosts = std::make_shared<ChannelHosts>();
 };
 
 struct Row {

@@ -36,11 +36,11 @@ void SearchState::finish(std::size_t site, const SitePager& pager,
 }
 
 void SearchState::finishChannel(std::size_t site, const SitePager& pager, bool previewPage,
-                                std::chrono::milliseconds elapsed) {
+                                std::chrono::milliseconds elapsed, const Text& hostFailures) {
     {
         std::lock_guard lock(mutex_);
         SiteState& state = sites_[site];
-        judgeChannel(pager, previewPage, state.outcome);
+        judgeChannel(pager, previewPage, state.outcome, hostFailures);
         end(state, elapsed);
     }
     changed_.notify_all();

@@ -65,6 +65,7 @@ void pageThroughSite(const SearchPlan& plan, std::size_t site, SearchState& stat
 void pageThroughChannel(const SearchPlan& plan, std::size_t site, SearchState& state,
                         Clock::time_point start) {
     ChannelRequest request{.host = plan.channelHost,
+                           .hosts = plan.channelHost.empty() ? plan.channelHosts : nullptr,
                            .channel = plan.sites[site].channel,
                            .keyword = plan.keyword,
                            .limits = plan.limits,
@@ -72,21 +73,22 @@ void pageThroughChannel(const SearchPlan& plan, std::size_t site, SearchState& s
                            .proxyEveryHop = true};
     SitePager pager(std::min(plan.maxPages, channelPageCap));
     bool previewPage = true;
+    Text hostFailures;
     for (bool first = true;; first = false) {
         if (!first)
             state.acquireFetch(site);
-        FetchResult fetched = fetchChannelBody(request);
+        ChannelResults read = fetchChannelPage(request);
         if (!first)
             state.releaseFetch();
-        ChannelResults read = readChannelResults(std::move(fetched));
         previewPage = read.previewPage;
+        hostFailures = read.hostFailures;
         const bool given = pager.take(std::move(read.page));
         state.deliver(site, given ? pager.last().hits : std::vector<Hit>());
         if (!pager.goesOn())
             break;
         request.before = read.olderBefore;
     }
-    state.finishChannel(site, pager, previewPage, elapsedSince(start));
+    state.finishChannel(site, pager, previewPage, elapsedSince(start), hostFailures);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "seams/control_names.h"
 #include "seams/controls.h"
+#include "search/channel_hosts.h"
 #include "search/endpoints.h"
 #include "search/engine_order.h"
 #include "search/site_catalogue.h"
@@ -32,8 +33,11 @@ struct SearchEnvironment {
     EngineOrder engines;
     // Where other engines are asked than at their own hosts, by name (tests, the demo).
     std::map<std::string, std::string> engineHosts;
-    // Where channels' preview pages are asked.
-    std::string channelHost = "t.me";
+    // Where channels' preview pages are asked: empty, under each of their host's names in
+    // turn; else at this host alone (a test's, the demo's).
+    std::string channelHost;
+    // Where a name of the channels' host is asked instead (a test's server, by name).
+    std::map<std::string, std::string> channelNames;
 };
 
 // The proxy the user set ("host:port" or "socks5h://host:port"; none: asked directly), for
@@ -99,6 +103,10 @@ struct SearchSession {
     // The channels each search reads besides its sites; none while the channel source is off.
     Guarded<std::vector<std::string>> searchedChannels;
     Guarded<NetworkChoice> network;
+    // The names channel pages are asked under, the one that worked first; set before any
+    // search (the window replaces it with one that keeps the name in the cache folder).
+    std::shared_ptr<ChannelHosts> channelHosts =
+        std::make_shared<ChannelHosts>(channelHostNames, environment.channelNames);
 
 private:
     mutable std::mutex outcomesMutex_;

@@ -131,13 +131,15 @@ void searchSite(SearchSession& session, const Text& parameter, const OutcomeSlot
 
 ChannelResults fetchChannel(SearchSession& session, const std::string& channel,
                             const std::optional<std::string>& before) {
-    return readChannelResults(fetchChannelBody({.host = session.environment.channelHost,
-                                                .channel = channel,
-                                                .keyword = session.controls->text(编辑框1),
-                                                .before = before,
-                                                .limits = session.environment.limits,
-                                                .proxyAddress = asText(session.network.get().proxy),
-                                                .proxyEveryHop = true}));
+    const std::string& pinned = session.environment.channelHost;
+    return fetchChannelPage({.host = pinned,
+                             .hosts = pinned.empty() ? session.channelHosts : nullptr,
+                             .channel = channel,
+                             .keyword = session.controls->text(编辑框1),
+                             .before = before,
+                             .limits = session.environment.limits,
+                             .proxyAddress = asText(session.network.get().proxy),
+                             .proxyEveryHop = true});
 }
 
 // A channel as a site: its newest page without the lock; then, holding it, its rows, every
@@ -151,6 +153,7 @@ void searchChannel(SearchSession& session, const std::string& channel, const Out
     for (;;) {
         const std::optional<std::string> older = read.olderBefore;
         const bool previewPage = read.previewPage;
+        const Text hostFailures = read.hostFailures;
         if (pager.take(std::move(read.page))) {
             appendHits(session, pager.last().hits);
             outcome.rows += static_cast<int>(pager.last().hits.size());
@@ -159,7 +162,7 @@ void searchChannel(SearchSession& session, const std::string& channel, const Out
         outcome.elapsed = elapsedSince(start);
         slot.write(outcome);
         if (!pager.goesOn()) {
-            judgeChannel(pager, previewPage, outcome);
+            judgeChannel(pager, previewPage, outcome, hostFailures);
             break;
         }
         read = fetchChannel(session, channel, older);

@@ -13,6 +13,7 @@
 #include "search/export_file.h"
 #include "search/site_catalogue.h"
 #include "shares/share_link.h"
+#include "support/scratch_folder.h"
 #include "support/text_printing.h"
 #include "text/codepage.h"
 #include "text/csv.h"
@@ -380,6 +381,50 @@ TEST(Cli, ChannelsGiveTheirMessagesLinksBesideTheSitesRows) {
     EXPECT_EQ(outcome["films"]["end"], "no_next_page");
     EXPECT_EQ(outcome["nosuch"]["end"], "unreadable_page");
     EXPECT_EQ(runCli({"--channel", "../etc", "电影"}).status, 2);
+}
+
+// Channel pages by either name: where the first name answers with a parked domain's page, the
+// same request goes to the second, which is asked first from then on, in this run and the next
+// (kept in the cache folder). Every name failing is the channel's network failure, said with
+// each name's reason.
+TEST(Cli, AChannelWhoseFirstNameFailsIsReadThroughTheSecond) {
+    fake::FakeChannels channels({.pages = 2, .messagesPerPage = 1, .onlyUnder = "telegram.me"});
+    const testing::ScratchFolder cache("shareseek-cli-channel-names");
+    const std::vector<std::string> names{"--channel-name",
+                                         "t.me=" + channels.host(),
+                                         "--channel-name",
+                                         "telegram.me=" + channels.host(),
+                                         "--cache",
+                                         cache.path.string(),
+                                         "-q",
+                                         "-f",
+                                         "json",
+                                         "--channel",
+                                         "films",
+                                         "电影"};
+    const CliRun first = runCli(names);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(json::parse(first.out)["rows"].size(), 6u);
+    // The newest page under both names, the older one under the second alone.
+    EXPECT_EQ(channels.requests(), 3);
+    EXPECT_EQ(readWholeFile(cache.path / "shareseek-channel-host.txt"),
+              std::optional<std::string>("telegram.me\n"));
+
+    const CliRun next = runCli(names);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(json::parse(next.out)["rows"].size(), 6u);
+    EXPECT_EQ(channels.requests(), 3 + 2);
+
+    const CliRun failing = runCli({"--channel-name", "t.me=" + channels.host(), "--channel-name",
+                                   "telegram.me=127.0.0.1:9", "--cache", "none", "-q", "-f", "json",
+                                   "--channel", "films", "电影"});
+    EXPECT_EQ(failing.status, 3);
+    const json outcome = json::parse(failing.out)["sites"][0];
+    EXPECT_EQ(outcome["end"], "network_failure");
+    EXPECT_EQ(outcome["reason"], "t.me: 不是频道预览页; telegram.me: 无法连接到服务器");
+    EXPECT_EQ(
+        runCli({"--channel-name", "example.com=127.0.0.1:9", "--channel", "films", "电影"}).status,
+        2);
 }
 
 // The command line reading channel "films" through `proxy`, the channels' host a name only the

@@ -44,6 +44,10 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
       resolving_(std::make_unique<QtRedirectResolving>(resolver_)),
       sites_(session_, desktop, *opener_, files),
       status_(std::make_unique<StatusWatcher>(session_, *window_)) {
+    // The name channel pages last worked under is kept beside the verdicts.
+    session_->channelHosts = std::make_shared<ChannelHosts>(
+        channelHostNames, session_->environment.channelNames,
+        files.cacheFolder.empty() ? FilePath() : channelHostFileIn(files.cacheFolder));
     commands_.resolveRedirectsWith(*resolving_);
     wire();
     settingsFile_ = QString::fromStdString(files.settingsFile.string());
