@@ -121,4 +121,12 @@ std::optional<std::string> readChannelNames(CommandLine& cl, Options& options) {
     return std::nullopt;
 }
 
+std::optional<std::string> readChannelsHealth(CommandLine& cl, Options& options) {
+    options.channelsHealth = cl.channelsHealth;
+    if (!options.checks.cacheFolder.empty() && (cl.channelsHealth || !cl.channels.empty()))
+        options.plan.channelHealth =
+            std::make_shared<ChannelHealthStore>(channelHealthFileIn(options.checks.cacheFolder));
+    return std::nullopt;
+}
+
 } // namespace shareseek::cli

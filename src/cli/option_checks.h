@@ -18,5 +18,7 @@ std::optional<std::string> readCheckOrigins(CommandLine& cl, Options& options);
 std::optional<std::string> readCacheFolder(CommandLine& cl, Options& options);
 // The names of the channels' host mapped to test servers, and where the one that worked is kept.
 std::optional<std::string> readChannelNames(CommandLine& cl, Options& options);
+// The channels' health, kept beside the verdicts (read above).
+std::optional<std::string> readChannelsHealth(CommandLine& cl, Options& options);
 
 } // namespace shareseek::cli

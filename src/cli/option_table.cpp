@@ -29,6 +29,9 @@ std::vector<OptionDescription> describeOptions() {
         {"KEYWORD", "", "what to search for", &CL::keyword,
          [](CL& cl, Options& options) -> Error {
              options.plan.keyword = utf8ToText(cl.keyword);
+             // The health table needs none.
+             if (cl.channelsHealth)
+                 return std::nullopt;
              if (stripSpaces(options.plan.keyword).empty())
                  return "the keyword is empty";
              return std::nullopt;
@@ -234,6 +237,10 @@ std::vector<OptionDescription> describeOptions() {
          "ask the channels' host NAME (t.me, telegram.me) at HOST:PORT instead, the name in the "
          "request's Host line (a test server); repeatable",
          &CL::channelNames, readChannelNames},
+        {"--channels-health", "",
+         "print how each channel has done (when it last answered, rows of its last searches, its "
+         "last failure; dead ones are skipped) and search nothing; no keyword needed",
+         &CL::channelsHealth, readChannelsHealth},
         {"-q,--quiet", "", "no progress", &CL::quiet,
          [](CL& cl, Options& options) -> Error {
              options.quiet = cl.quiet;

@@ -24,6 +24,7 @@ struct CommandLine {
     std::string channelsFile;
     std::string channelHost;
     std::vector<std::string> channelNames;
+    bool channelsHealth = false;
     int pages = maxPagesPerSite;
     int parallel = 1;
     std::string format = "text";

@@ -7,7 +7,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 namespace shareseek::cli {
 namespace {
@@ -64,6 +66,9 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     CommandLine cl;
     for (const OptionDescription& option : optionTable())
         addToParser(app, cl, option);
+    // The health table is printed without a search, so without a keyword.
+    if (std::find(argv + 1, argv + argc, std::string_view("--channels-health")) != argv + argc)
+        app.get_option("KEYWORD")->required(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checks/verdict.h"
+#include "search/channel_health.h"
 #include "search/channel_hosts.h"
 #include "search/engine_order.h"
 #include "search/site_outcome.h"
@@ -58,6 +59,8 @@ struct SearchPlan {
     // `channelHosts`' names in turn.
     std::string channelHost;
     std::shared_ptr<ChannelHosts> channelHosts = std::make_shared<ChannelHosts>();
+    // How each channel has done: dead ones are skipped, every search recorded; none: neither.
+    std::shared_ptr<ChannelHealthStore> channelHealth;
 };
 
 struct Row {

@@ -28,6 +28,8 @@ const char* endName(SiteEnd end) {
         return "network_failure";
     case SiteEnd::aborted:
         return "aborted";
+    case SiteEnd::skipped:
+        return "skipped";
     }
     return "";
 }

@@ -46,11 +46,12 @@ void SearchState::finishChannel(std::size_t site, const SitePager& pager, bool p
     changed_.notify_all();
 }
 
-void SearchState::abort(std::size_t site, Text reason, std::chrono::milliseconds elapsed) {
+void SearchState::abort(std::size_t site, Text reason, std::chrono::milliseconds elapsed,
+                        SiteEnd how) {
     {
         std::lock_guard lock(mutex_);
         SiteState& state = sites_[site];
-        state.outcome.end = SiteEnd::aborted;
+        state.outcome.end = how;
         state.outcome.reason = std::move(reason);
         if (state.outcome.pages == 0)
             arrivals_.push_back(site);

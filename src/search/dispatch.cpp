@@ -91,12 +91,27 @@ void SearchDispatch::startSearch() {
     // The channels, when their source is on, after every site; started alone, they take the
     // steps a site's start takes.
     const std::vector<std::string> channels = session_->searchedChannels.get();
-    if (!channels.empty() && outcomes_->snapshot().empty())
+    const bool channelsAlone = !channels.empty() && outcomes_->snapshot().empty();
+    if (channelsAlone)
         takeStartSteps();
+    bool started = false;
     for (const std::string& channel : channels) {
         const Text name = utf8ToText(channel);
-        startChannelWorker(channel, {.siteIndex = nextIndex++, .caption = name, .host = name});
+        SiteOutcome site{.siteIndex = nextIndex++, .caption = name, .host = name};
+        // A channel that stopped answering is said, not asked, unless the user keeps it.
+        if (const std::optional<Text> reason =
+                skipReason(session_->channelHealth.get(), channel, secondsNow())) {
+            site.end = SiteEnd::skipped;
+            site.reason = *reason;
+            outcomes_->add(std::move(site));
+            continue;
+        }
+        startChannelWorker(channel, std::move(site));
+        started = true;
     }
+    // Every channel skipped: no worker takes the end steps.
+    if (channelsAlone && !started)
+        endSteps(controls);
 }
 
 void SearchDispatch::keywordKeyPressed(int keyCode) {

@@ -2,6 +2,7 @@
 
 #include "seams/control_names.h"
 #include "seams/controls.h"
+#include "search/channel_health.h"
 #include "search/channel_hosts.h"
 #include "search/endpoints.h"
 #include "search/engine_order.h"
@@ -107,6 +108,8 @@ struct SearchSession {
     // search (the window replaces it with one that keeps the name in the cache folder).
     std::shared_ptr<ChannelHosts> channelHosts =
         std::make_shared<ChannelHosts>(channelHostNames, environment.channelNames);
+    // How each channel has done; none: nothing kept, none skipped. Set before any search.
+    std::shared_ptr<ChannelHealthStore> channelHealth;
 
 private:
     mutable std::mutex outcomesMutex_;

@@ -163,6 +163,8 @@ void searchChannel(SearchSession& session, const std::string& channel, const Out
         slot.write(outcome);
         if (!pager.goesOn()) {
             judgeChannel(pager, previewPage, outcome, hostFailures);
+            if (session.channelHealth)
+                session.channelHealth->record(channel, outcome, secondsNow());
             break;
         }
         read = fetchChannel(session, channel, older);

@@ -427,6 +427,62 @@ TEST(Cli, AChannelWhoseFirstNameFailsIsReadThroughTheSecond) {
         2);
 }
 
+// Each channel's health is kept in the cache folder across runs: the rows of its last
+// searches, its failures one after another and the last one's reason. A channel that failed its
+// last three searches is skipped and said so; --channels-health prints the table without a
+// keyword.
+TEST(Cli, ChannelsHealthFillsOverSearchesAndADeadChannelIsSkipped) {
+    fake::FakeChannels channels({.pages = 1, .messagesPerPage = 1});
+    const testing::ScratchFolder cache("shareseek-cli-channel-health");
+    const std::vector<std::string> search{
+        "--channel-host", channels.host(), "--cache", cache.path.string(), "-q",     "-f",
+        "json",           "--channel",     "films",   "--channel",         "nosuch", "电影"};
+    const auto table = [&] {
+        const CliRun run = runCli({"--cache", cache.path.string(), "--channels-health"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::map<std::string, std::vector<std::string>> byChannel;
+        for (const std::string& line : lines(run.out)) {
+            std::vector<std::string> cells;
+            std::istringstream in(line);
+            for (std::string cell; std::getline(in, cell, '\t');)
+                cells.push_back(cell);
+            byChannel[cells.at(0)] = cells;
+        }
+        return byChannel;
+    };
+    EXPECT_EQ(table().size(), 1u); // the header alone
+
+    for (int run = 1; run <= 3; ++run) {
+        const CliRun searched = runCli(search);
+        ASSERT_EQ(searched.status, 0) << searched.err;
+    }
+    auto health = table();
+    ASSERT_EQ(health.size(), 3u);
+    EXPECT_EQ(health["films"][1], "alive");
+    EXPECT_NE(health["films"][2], "-");
+    EXPECT_EQ(health["films"][3], "3,3,3");
+    EXPECT_EQ(health["films"][4], "0");
+    EXPECT_EQ(health["nosuch"][1], "dead");
+    EXPECT_EQ(health["nosuch"][2], "-");
+    EXPECT_EQ(health["nosuch"][3], "0,0,0");
+    EXPECT_EQ(health["nosuch"][4], "3");
+    EXPECT_EQ(health["nosuch"][5], "没有预览页");
+
+    const int asked = channels.requests();
+    const CliRun fourth = runCli(search);
+    ASSERT_EQ(fourth.status, 0) << fourth.err;
+    const json document = json::parse(fourth.out);
+    std::map<std::string, json> outcome;
+    for (const json& site : document["sites"])
+        outcome[site["site"]] = site;
+    EXPECT_EQ(outcome["nosuch"]["end"], "skipped");
+    EXPECT_EQ(outcome["nosuch"]["reason"], "最近 3 次搜索都失败（没有预览页）");
+    EXPECT_EQ(outcome["films"]["rows"], 3);
+    EXPECT_EQ(channels.requests(), asked + 1); // films alone
+    EXPECT_EQ(table()["films"][3], "3,3,3,3");
+    EXPECT_EQ(runCli({"--channel", "films"}).status, 2); // a search still needs its keyword
+}
+
 // The command line reading channel "films" through `proxy`, the channels' host a name only the
 // proxy knows; any further arguments before the keyword.
 std::vector<std::string> channelsThrough(const std::string& proxy,

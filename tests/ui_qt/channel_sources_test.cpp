@@ -1,18 +1,25 @@
 #include "channel_sources_test.h"
 
 #include "fake_engine/fake_channels.h"
+#include "files/whole_file.h"
 #include "support/fake_desktop.h"
 #include "support/scratch_folder.h"
 #include "text/codepage.h"
+#include "ui/qt/channel_health_view.h"
+#include "ui/qt/channels_dialog.h"
 #include "ui/qt/look.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_controls.h"
+#include "ui/qt/qt_text.h"
 #include "ui/qt/result_model.h"
 #include "ui/qt/shell.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
@@ -70,6 +77,68 @@ void ChannelSourcesTest::aChannelWhoseFirstNameFailsIsReadThroughTheSecond() {
     QCOMPARE(textToUtf8(outcome.reason),
              std::string(reinterpret_cast<const char*>(
                  u8"t.me: 不是频道预览页; telegram.me: 无法连接到服务器")));
+}
+
+// Each channel's search is recorded in the cache folder; after three failed searches a channel
+// is dead: the next run (a new window over the same folder) skips it and says so, the 频道
+// window shows it marked among the others, and 移除失效频道 takes it out of the list at once
+// unless its 保留 box is ticked.
+void ChannelSourcesTest::channelsHealthIsKeptShownAndDeadOnesSkippedOrDropped() {
+    fake::FakeChannels channels({.pages = 1, .messagesPerPage = 1});
+    const testing::ScratchFolder scratch("shareseek-window-channel-health");
+    { std::ofstream(scratch.path / "_channels_.txt") << "films\nnosuch\nshows\n"; }
+    testing::FakeDesktop desktop;
+    const SearchEnvironment environment{.channelHost = channels.host()};
+    {
+        Shell shell(environment, desktop, UserFiles(scratch.path), "forum.example");
+        shell.window().searchChannelsAction()->trigger();
+        shell.session()->controls->setText(control::编辑框1, literal(u8"电影"));
+        for (int search = 0; search < 3; ++search) {
+            shell.dispatch().startSearch();
+            QTRY_VERIFY_WITH_TIMEOUT(searchDone(shell), 20000);
+        }
+        const auto films = shell.session()->channelHealth->of("films");
+        QVERIFY(films.has_value());
+        QCOMPARE(films->recentRows, (std::vector<int>{3, 3, 3}));
+    }
+    Shell shell(environment, desktop, UserFiles(scratch.path), "forum.example");
+    shell.session()->controls->setText(control::编辑框1, literal(u8"电影"));
+    const int asked = channels.requests();
+    shell.dispatch().startSearch(); // the source is still on, as the settings keep it
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(shell), 20000);
+    const auto outcomes = shell.session()->outcomes()->snapshot();
+    QCOMPARE(outcomes.size(), 3u);
+    QCOMPARE(outcomes[1].end, SiteEnd::skipped);
+    QCOMPARE(textToUtf8(outcomes[1].reason),
+             std::string(reinterpret_cast<const char*>(u8"最近 3 次搜索都失败（没有预览页）")));
+    QCOMPARE(channels.requests(), asked + 2);
+    QCOMPARE(shell.window().model(control::超级列表框1)->rows(), 6);
+
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<ChannelsDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ChannelHealthView* view = dialog->healthView();
+        QCOMPARE(view->rowCount(), 3);
+        // Sorted by name; the dead one said so.
+        QCOMPARE(view->item(1, ChannelHealthView::name)->text(), QStringLiteral("nosuch"));
+        QCOMPARE(view->item(1, ChannelHealthView::state)->text(), qs(u8"失效"));
+        QCOMPARE(view->item(0, ChannelHealthView::state)->text(), qs(u8"正常"));
+        QCOMPARE(view->item(0, ChannelHealthView::recentRows)->text(),
+                 QStringLiteral("3, 3, 3, 3"));
+        view->sortItems(ChannelHealthView::failures, Qt::DescendingOrder);
+        QCOMPARE(view->item(0, ChannelHealthView::name)->text(), QStringLiteral("nosuch"));
+        dialog->dropDeadButton()->click();
+        QCOMPARE(view->rowCount(), 2);
+        QCOMPARE(dialog->listBox()->toPlainText(), QStringLiteral("films\nshows\n"));
+        seen = true;
+        dialog->accept();
+    });
+    QVERIFY(shell.editChannels());
+    QVERIFY(seen);
+    QCOMPARE(readWholeFile(scratch.path / "_channels_.txt"),
+             std::optional<Bytes>("films\nshows\n"));
 }
 
 int main(int argc, char** argv) {

@@ -7,4 +7,5 @@ class ChannelSourcesTest : public QObject {
     Q_OBJECT
 private slots:
     void aChannelWhoseFirstNameFailsIsReadThroughTheSecond();
+    void channelsHealthIsKeptShownAndDeadOnesSkippedOrDropped();
 };

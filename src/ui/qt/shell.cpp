@@ -48,6 +48,9 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
     session_->channelHosts = std::make_shared<ChannelHosts>(
         channelHostNames, session_->environment.channelNames,
         files.cacheFolder.empty() ? FilePath() : channelHostFileIn(files.cacheFolder));
+    if (!files.cacheFolder.empty())
+        session_->channelHealth =
+            std::make_shared<ChannelHealthStore>(channelHealthFileIn(files.cacheFolder));
     commands_.resolveRedirectsWith(*resolving_);
     wire();
     settingsFile_ = QString::fromStdString(files.settingsFile.string());
