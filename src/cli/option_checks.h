@@ -20,5 +20,9 @@ std::optional<std::string> readCacheFolder(CommandLine& cl, Options& options);
 std::optional<std::string> readChannelNames(CommandLine& cl, Options& options);
 // The channels' health, kept beside the verdicts (read above).
 std::optional<std::string> readChannelsHealth(CommandLine& cl, Options& options);
+// The services named, built-in and user-added, each where it is asked.
+std::optional<std::string> readServices(CommandLine& cl, Options& options);
+// The built-in services' names, for the help.
+std::string builtInServiceNames();
 
 } // namespace shareseek::cli

@@ -241,6 +241,21 @@ std::vector<OptionDescription> describeOptions() {
          "print how each channel has done (when it last answered, rows of its last searches, its "
          "last failure; dead ones are skipped) and search nothing; no keyword needed",
          &CL::channelsHealth, readChannelsHealth},
+        {"--service-host", "NAME=HOST:PORT",
+         "ask a search service at another host (a test server); repeatable (read with "
+         "--service's)",
+         &CL::serviceHosts, nullptr},
+        {"--sources-file", "FILE",
+         "user-added search services (default: sources.json beside the window's settings)",
+         &CL::sourcesFile, nullptr},
+        {"--service", "NAME",
+         "search services that answer in JSON, asked besides the sites: a built-in one by its "
+         "host (" +
+             builtInServiceNames() +
+             "), a user-added one by its name, all for every "
+             "built-in one (comma-separated or repeated); with services and no -s or --host, only "
+             "the channels and services",
+         &CL::services, readServices, false, true},
         {"-q,--quiet", "", "no progress", &CL::quiet,
          [](CL& cl, Options& options) -> Error {
              options.quiet = cl.quiet;

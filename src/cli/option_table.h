@@ -25,6 +25,8 @@ struct CommandLine {
     std::string channelHost;
     std::vector<std::string> channelNames;
     bool channelsHealth = false;
+    std::vector<std::string> services, serviceHosts;
+    std::string sourcesFile;
     int pages = maxPagesPerSite;
     int parallel = 1;
     std::string format = "text";

@@ -106,7 +106,9 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
                               .share = std::move(share),
                               .pageTitle = hit.pageTitle,
                               .pageSnippet = hit.pageSnippet,
-                              .time = hit.time};
+                              .time = hit.time,
+                              .size = hit.size,
+                              .files = hit.files};
                 reading = reading && (!callbacks.row || callbacks.row(row));
             }
             tick();

@@ -7,6 +7,7 @@
 #include "search/site_outcome.h"
 #include "shares/redirect_resolver.h"
 #include "shares/share_link.h"
+#include "sources/json_service.h"
 #include "text/text.h"
 #include "web/http_limits.h"
 
@@ -34,6 +35,9 @@ struct SearchSite {
     Text shareHost;
     // A public channel's name: its preview pages are read instead of an engine's.
     std::string channel;
+    // A search service that answers in JSON, asked at `serviceHost`, instead of an engine.
+    std::shared_ptr<const JsonServiceProfile> service;
+    std::string serviceHost;
 };
 
 struct SearchPlan {
@@ -80,6 +84,9 @@ struct Row {
     // Relevance to the keyword (0-100), and whether the row shares anything with it at all.
     std::optional<int> score;
     bool relevant = true;
+    // A search service's size and file count, where it tells them.
+    std::string size;
+    int files = -1;
     // Whether its share is still there, once asked (--check).
     std::optional<CheckVerdict> check;
 };

@@ -1,6 +1,7 @@
 #include "cli/search_state.h"
 
 #include "search/channel_results.h"
+#include "search/service_results.h"
 
 namespace shareseek::cli {
 SearchState::SearchState(const SearchPlan& plan) : plan_(plan), sites_(plan.sites.size()) {
@@ -41,6 +42,17 @@ void SearchState::finishChannel(std::size_t site, const SitePager& pager, bool p
         std::lock_guard lock(mutex_);
         SiteState& state = sites_[site];
         judgeChannel(pager, previewPage, state.outcome, hostFailures);
+        end(state, elapsed);
+    }
+    changed_.notify_all();
+}
+
+void SearchState::finishService(std::size_t site, const SitePager& pager, bool readable,
+                                std::chrono::milliseconds elapsed) {
+    {
+        std::lock_guard lock(mutex_);
+        SiteState& state = sites_[site];
+        judgeService(pager, readable, state.outcome);
         end(state, elapsed);
     }
     changed_.notify_all();

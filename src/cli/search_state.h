@@ -28,6 +28,8 @@ public:
                        std::chrono::milliseconds elapsed, const Text& hostFailures = Text());
     // A site that could not go on (its thread could not start, or met an error): whatever
     // pages it delivered stay, and it takes its turn like the others.
+    void finishService(std::size_t site, const SitePager& pager, bool readable,
+                       std::chrono::milliseconds elapsed);
     // A channel skipped ends so too, with its own end.
     void abort(std::size_t site, Text reason, std::chrono::milliseconds elapsed,
                SiteEnd how = SiteEnd::aborted);
