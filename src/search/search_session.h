@@ -9,6 +9,7 @@
 #include "search/site_catalogue.h"
 #include "search/site_outcome.h"
 #include "shares/redirect_resolver.h"
+#include "sources/json_service.h"
 #include "text/text.h"
 #include "web/http_limits.h"
 
@@ -39,6 +40,8 @@ struct SearchEnvironment {
     std::string channelHost;
     // Where a name of the channels' host is asked instead (a test's server, by name).
     std::map<std::string, std::string> channelNames;
+    // Where a search service is asked instead of its own host, by its name (tests, the demo).
+    std::map<std::string, std::string> serviceHosts;
 };
 
 // The proxy the user set ("host:port" or "socks5h://host:port"; none: asked directly), for
@@ -108,6 +111,8 @@ struct SearchSession {
     // search (the window replaces it with one that keeps the name in the cache folder).
     std::shared_ptr<ChannelHosts> channelHosts =
         std::make_shared<ChannelHosts>(channelHostNames, environment.channelNames);
+    // The search services each search asks besides its sites; none while all are off.
+    Guarded<std::vector<std::shared_ptr<const JsonServiceProfile>>> searchedServices;
     // How each channel has done; none: nothing kept, none skipped. Set before any search.
     std::shared_ptr<ChannelHealthStore> channelHealth;
 

@@ -4,6 +4,7 @@
 #include "search/hit_share.h"
 #include "search/results_page.h"
 #include "search/row_count.h"
+#include "search/service_results.h"
 #include "search/site_catalogue.h"
 #include "search/site_pager.h"
 #include "text/codepage.h"
@@ -173,6 +174,42 @@ void searchChannel(SearchSession& session, const std::string& channel, const Out
     endSteps(*session.controls);
 }
 
+// A search service as a site: its first page without the lock; then, holding it, its rows,
+// every further page and the end steps.
+void searchService(SearchSession& session, const JsonServiceProfile& service,
+                   const OutcomeSlot& slot, SiteOutcome& outcome) {
+    const Clock::time_point start = Clock::now();
+    const auto host = session.environment.serviceHosts.find(service.name);
+    ServiceRequest request{.profile = &service,
+                           .host = host == session.environment.serviceHosts.end() ? service.host
+                                                                                  : host->second,
+                           .keyword = session.controls->text(编辑框1),
+                           .limits = session.environment.limits,
+                           .proxyAddress = asText(session.network.get().engineProxy()),
+                           .proxyEveryHop = session.network.get().forEngines};
+    SitePager pager(service.pageCap);
+    ServiceResults read = fetchServicePage(request);
+    const std::lock_guard lock(session.resultLock);
+    for (;;) {
+        const bool readable = read.readable;
+        if (pager.take(std::move(read.page))) {
+            appendHits(session, pager.last().hits);
+            outcome.rows += static_cast<int>(pager.last().hits.size());
+        }
+        outcome.pages = pager.pages();
+        outcome.elapsed = elapsedSince(start);
+        slot.write(outcome);
+        if (!pager.goesOn()) {
+            judgeService(pager, readable, outcome);
+            break;
+        }
+        ++request.page;
+        read = fetchServicePage(request);
+    }
+    slot.write(outcome);
+    endSteps(*session.controls);
+}
+
 // The end steps of a worker that met an error, so that the filter is usable again.
 void endAfterError(SearchSession& session) noexcept {
     try {
@@ -230,6 +267,12 @@ void runWorker(const std::shared_ptr<SearchSession>& session, const OutcomeSlot&
 void runSearchWorker(std::shared_ptr<SearchSession> session, Text parameter, OutcomeSlot slot) {
     runWorker(session, slot,
               [&](SiteOutcome& outcome) { searchSite(*session, parameter, slot, outcome); });
+}
+
+void runServiceWorker(std::shared_ptr<SearchSession> session,
+                      std::shared_ptr<const JsonServiceProfile> service, OutcomeSlot slot) {
+    runWorker(session, slot,
+              [&](SiteOutcome& outcome) { searchService(*session, *service, slot, outcome); });
 }
 
 void runChannelWorker(std::shared_ptr<SearchSession> session, std::string channel,

@@ -1,6 +1,7 @@
 #include "channel_sources_test.h"
 
 #include "fake_engine/fake_channels.h"
+#include "fake_engine/fake_json_services.h"
 #include "files/whole_file.h"
 #include "support/fake_desktop.h"
 #include "support/scratch_folder.h"
@@ -12,6 +13,7 @@
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/result_model.h"
+#include "ui/qt/service_menu.h"
 #include "ui/qt/shell.h"
 
 #include <QAction>
@@ -139,6 +141,48 @@ void ChannelSourcesTest::channelsHealthIsKeptShownAndDeadOnesSkippedOrDropped() 
     QVERIFY(seen);
     QCOMPARE(readWholeFile(scratch.path / "_channels_.txt"),
              std::optional<Bytes>("films\nshows\n"));
+}
+
+// 搜索站 lists the built-in services and the user's own from sources.json (a bad file said and
+// left aside), all off at first; a ticked one is asked beside the channels, its rows in the one
+// list, and the choice is kept for the next run.
+void ChannelSourcesTest::aTickedSearchServiceGivesRowsBesideTheSites() {
+    fake::FakeJsonServices services({.pages = 1, .perPage = 30, .lastPage = 3});
+    const testing::ScratchFolder scratch("shareseek-window-services");
+    {
+        std::ofstream(scratch.path / "sources.json")
+            << R"({"services": [{"form": "merged", "name": "mine", "host": "x.example"}]})";
+    }
+    testing::FakeDesktop desktop;
+    const SearchEnvironment environment{.serviceHosts = {{"qkpanso.com", services.host()}}};
+    {
+        Shell shell(environment, desktop, UserFiles(scratch.path), "forum.example");
+        const std::vector<QAction*>& actions = shell.window().serviceMenu().serviceActions();
+        QCOMPARE(actions.size(), builtInServices().size() + 1);
+        QCOMPARE(actions.back()->text(), QStringLiteral("mine"));
+        for (QAction* action : actions)
+            QVERIFY(!action->isChecked());
+        QVERIFY(shell.session()->searchedServices.get().empty());
+        actions.at(1)->trigger(); // qkpanso.com
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("qkpanso.com"));
+        shell.session()->controls->setText(control::编辑框1, literal(u8"电影"));
+        shell.dispatch().startSearch();
+        QTRY_VERIFY_WITH_TIMEOUT(searchDone(shell), 20000);
+        const auto outcomes = shell.session()->outcomes()->snapshot();
+        QCOMPARE(outcomes.size(), 1u);
+        QCOMPARE(outcomes[0].caption, Text("qkpanso.com"));
+        QCOMPARE(outcomes[0].pages, 2);
+        QCOMPARE(outcomes[0].end, SiteEnd::noNextPage);
+        ResultModel* rows = shell.window().model(control::超级列表框1);
+        QCOMPARE(rows->rows(), 33);
+        QCOMPARE(rows->cell(0, column::提取码), QString::fromStdString(fake::fakeServiceCode(1)));
+    }
+    { std::ofstream(scratch.path / "sources.json") << "{broken"; }
+    const std::size_t said = desktop.messages().size();
+    Shell again(environment, desktop, UserFiles(scratch.path), "forum.example");
+    QCOMPARE(again.window().serviceMenu().serviceActions().size(), builtInServices().size());
+    QVERIFY(again.window().serviceMenu().serviceActions().at(1)->isChecked());
+    QCOMPARE(desktop.messages().size(), said + 1);
 }
 
 int main(int argc, char** argv) {

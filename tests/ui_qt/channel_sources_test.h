@@ -8,4 +8,5 @@ class ChannelSourcesTest : public QObject {
 private slots:
     void aChannelWhoseFirstNameFailsIsReadThroughTheSecond();
     void channelsHealthIsKeptShownAndDeadOnesSkippedOrDropped();
+    void aTickedSearchServiceGivesRowsBesideTheSites();
 };

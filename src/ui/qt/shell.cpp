@@ -15,6 +15,7 @@
 #include "ui/qt/qt_link_checking.h"
 #include "ui/qt/qt_redirect_resolving.h"
 #include "ui/qt/sort_menu.h"
+#include "ui/qt/service_menu.h"
 #include "ui/qt/status_watcher.h"
 #include "ui/qt/window_place.h"
 #include "ui/row_checks.h"
@@ -71,6 +72,8 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
     window_->channelMenu().bind(session_, files.channelList(), settingsFile_, desktop,
                                 window_.get());
     window_->sortMenu().bind(*controls_, commands_, settingsFile_, *window_);
+    window_->serviceMenu().bind(session_, files.settingsFile.parent_path() / "sources.json",
+                                settingsFile_, desktop, window_.get());
 }
 
 Shell::~Shell() {
