@@ -25,7 +25,7 @@ const std::map<std::string, Format> formats{{"text", Format::text},
                                             {"ndjson", Format::ndjson}};
 
 std::vector<OptionDescription> describeOptions() {
-    return {
+    std::vector<OptionDescription> table{
         {"KEYWORD", "", "what to search for", &CL::keyword,
          [](CL& cl, Options& options) -> Error {
              options.plan.keyword = utf8ToText(cl.keyword);
@@ -233,35 +233,16 @@ std::vector<OptionDescription> describeOptions() {
              options.rank.strict = cl.strict;
              return std::nullopt;
          }},
-        {"--channel-name", "NAME=HOST:PORT",
-         "ask the channels' host NAME (t.me, telegram.me) at HOST:PORT instead, the name in the "
-         "request's Host line (a test server); repeatable",
-         &CL::channelNames, readChannelNames},
-        {"--channels-health", "",
-         "print how each channel has done (when it last answered, rows of its last searches, its "
-         "last failure; dead ones are skipped) and search nothing; no keyword needed",
-         &CL::channelsHealth, readChannelsHealth},
-        {"--service-host", "NAME=HOST:PORT",
-         "ask a search service at another host (a test server); repeatable (read with "
-         "--service's)",
-         &CL::serviceHosts, nullptr},
-        {"--sources-file", "FILE",
-         "user-added search services (default: sources.json beside the window's settings)",
-         &CL::sourcesFile, nullptr},
-        {"--service", "NAME",
-         "search services that answer in JSON, asked besides the sites: a built-in one by its "
-         "host (" +
-             builtInServiceNames() +
-             "), a user-added one by its name, all for every "
-             "built-in one (comma-separated or repeated); with services and no -s or --host, only "
-             "the channels and services",
-         &CL::services, readServices, false, true},
         {"-q,--quiet", "", "no progress", &CL::quiet,
          [](CL& cl, Options& options) -> Error {
              options.quiet = cl.quiet;
              return std::nullopt;
          }},
     };
+    // The sources beside the sites, after --cache: they keep what they learn beside the verdicts.
+    for (OptionDescription& option : sourceOptions())
+        table.push_back(std::move(option));
+    return table;
 }
 
 } // namespace

@@ -69,6 +69,10 @@ struct OptionDescription {
 
 const std::vector<OptionDescription>& optionTable();
 
+// The options of the channels' names and health and of the search services (in the table
+// after --cache).
+std::vector<OptionDescription> sourceOptions();
+
 // `option` made known to `app`, its value read into `cl`.
 void addToParser(CLI::App& app, CommandLine& cl, const OptionDescription& option);
 
