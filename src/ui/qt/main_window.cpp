@@ -13,8 +13,8 @@
 #include "ui/qt/ranked_rows.h"
 #include "ui/qt/result_list_view.h"
 #include "ui/qt/result_model.h"
-#include "ui/qt/sort_menu.h"
 #include "ui/qt/service_menu.h"
+#include "ui/qt/sort_menu.h"
 #include "ui/qt/window_thread.h"
 
 #include <QCheckBox>
