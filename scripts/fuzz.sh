@@ -19,7 +19,7 @@ targets=("$@")
                                      fuzz_cookies fuzz_response_headers fuzz_page_extraction
                                      fuzz_todays_layout fuzz_share_links
                                      fuzz_share_checkers fuzz_engine_pages fuzz_channel_pages
-                                     fuzz_server_requests fuzz_rank)
+                                     fuzz_server_requests fuzz_rank fuzz_json_services)
 failed=0
 summary=()
 for target in "${targets[@]}"; do

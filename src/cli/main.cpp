@@ -1,5 +1,6 @@
 // shareseek-cli: the search of the window from a terminal and from scripts.
 #include "cli/checked_rows.h"
+#include "cli/health_table.h"
 #include "cli/options.h"
 #include "cli/output_formats.h"
 #include "cli/progress.h"
@@ -39,6 +40,12 @@ void say(const std::string& text, bool error) {
 }
 
 int run(const Options& options) {
+    if (options.channelsHealth) {
+        const std::vector<ChannelHealth> table = options.plan.channelHealth
+                                                     ? options.plan.channelHealth->all()
+                                                     : std::vector<ChannelHealth>();
+        return writeOut(healthTableText(table, secondsNow())) ? 0 : 2;
+    }
     if (options.output && !canWriteWholeFile(*options.output)) {
         say("shareseek-cli: cannot write " + *options.output + "\n", true);
         return 2;

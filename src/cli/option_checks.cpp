@@ -1,9 +1,15 @@
 #include "cli/option_checks.h"
 
 #include "files/user_files.h"
+#include "files/whole_file.h"
+#include "search/channel_hosts.h"
 #include "search/endpoints.h"
 #include "shares/share_services.h"
+#include "sources/json_service.h"
+#include "text/codepage.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace shareseek::cli {
@@ -97,6 +103,97 @@ std::optional<std::string> readCacheFolder(CommandLine& cl, Options& options) {
     // The user's cache folder even for a copy run from its build folder: many a script runs
     // the command line from wherever it lies.
     options.checks.cacheFolder = userFilesFor("/", false, processEnvironment).cacheFolder;
+    return std::nullopt;
+}
+
+std::optional<std::string> readChannelNames(CommandLine& cl, Options& options) {
+    std::map<std::string, std::string> where;
+    for (const std::string& given : cl.channelNames) {
+        const std::size_t equals = given.find('=');
+        if (equals == std::string::npos ||
+            std::find(channelHostNames.begin(), channelHostNames.end(), given.substr(0, equals)) ==
+                channelHostNames.end() ||
+            equals + 1 == given.size())
+            return "not NAME=HOST:PORT: " + given + " (t.me, telegram.me)";
+        where[given.substr(0, equals)] = given.substr(equals + 1);
+    }
+    // The name that worked is kept beside the verdicts, read above.
+    options.plan.channelHosts = std::make_shared<ChannelHosts>(
+        channelHostNames, std::move(where),
+        options.checks.cacheFolder.empty() ? FilePath()
+                                           : channelHostFileIn(options.checks.cacheFolder));
+    return std::nullopt;
+}
+
+std::optional<std::string> readChannelsHealth(CommandLine& cl, Options& options) {
+    options.channelsHealth = cl.channelsHealth;
+    if (!options.checks.cacheFolder.empty() && (cl.channelsHealth || !cl.channels.empty()))
+        options.plan.channelHealth =
+            std::make_shared<ChannelHealthStore>(channelHealthFileIn(options.checks.cacheFolder));
+    return std::nullopt;
+}
+
+} // namespace shareseek::cli
+
+namespace shareseek::cli {
+
+std::string builtInServiceNames() {
+    std::string names;
+    for (const JsonServiceProfile& service : builtInServices())
+        names += (names.empty() ? "" : ", ") + service.name;
+    return names;
+}
+
+std::optional<std::string> readServices(CommandLine& cl, Options& options) {
+    if (cl.services.empty())
+        return std::nullopt;
+    // A user's file that cannot be read is said and left aside: the built-in ones still work.
+    std::vector<JsonServiceProfile> added;
+    const FilePath file =
+        cl.sourcesFile.empty()
+            ? userFilesFor("/", false, processEnvironment).settingsFile.parent_path() /
+                  "sources.json"
+            : FilePath(cl.sourcesFile);
+    if (const std::optional<Bytes> text = readWholeFile(file)) {
+        ServiceFile read = readServiceFile(*text);
+        if (!read.error.empty())
+            std::fprintf(stderr, "shareseek-cli: %s ignored: %s\n", file.c_str(),
+                         read.error.c_str());
+        added = std::move(read.services);
+    }
+    std::map<std::string, std::string> hosts;
+    for (const std::string& given : cl.serviceHosts) {
+        const std::size_t equals = given.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == given.size())
+            return "not NAME=HOST:PORT: " + given;
+        hosts[given.substr(0, equals)] = given.substr(equals + 1);
+    }
+    std::vector<JsonServiceProfile> chosen;
+    for (const std::string& name : cl.services) {
+        if (name == "all") {
+            chosen.insert(chosen.end(), builtInServices().begin(), builtInServices().end());
+            continue;
+        }
+        const auto user = std::find_if(added.begin(), added.end(),
+                                       [&](const JsonServiceProfile& s) { return s.name == name; });
+        if (user != added.end())
+            chosen.push_back(*user);
+        else if (const JsonServiceProfile* builtIn = builtInService(name))
+            chosen.push_back(*builtIn);
+        else
+            return "no such service: " + name + " (" + builtInServiceNames() + ", or one of " +
+                   file.string() + ")";
+    }
+    for (JsonServiceProfile& service : chosen) {
+        const auto host = hosts.find(service.name);
+        const std::string where = host == hosts.end() ? service.host : host->second;
+        const Text caption = utf8ToText(service.name);
+        options.services.push_back(
+            {.caption = caption,
+             .shareHost = caption,
+             .service = std::make_shared<const JsonServiceProfile>(std::move(service)),
+             .serviceHost = where});
+    }
     return std::nullopt;
 }
 

@@ -25,10 +25,13 @@ const std::map<std::string, Format> formats{{"text", Format::text},
                                             {"ndjson", Format::ndjson}};
 
 std::vector<OptionDescription> describeOptions() {
-    return {
+    std::vector<OptionDescription> table{
         {"KEYWORD", "", "what to search for", &CL::keyword,
          [](CL& cl, Options& options) -> Error {
              options.plan.keyword = utf8ToText(cl.keyword);
+             // The health table needs none.
+             if (cl.channelsHealth)
+                 return std::nullopt;
              if (stripSpaces(options.plan.keyword).empty())
                  return "the keyword is empty";
              return std::nullopt;
@@ -77,7 +80,9 @@ std::vector<OptionDescription> describeOptions() {
         {"--channels-file", "FILE", "channels, one name a line (read with --channel's)",
          &CL::channelsFile, nullptr},
         {"--channel-host", "HOST",
-         "where channels' preview pages are asked (default t.me; a test server)", &CL::channelHost,
+         "ask channels' preview pages at this host alone (a test server; default: t.me, then "
+         "telegram.me where it fails, the name that worked first next time)",
+         &CL::channelHost,
          [](CL& cl, Options& options) -> Error {
              options.plan.channelHost = cl.channelHost;
              return std::nullopt;
@@ -234,6 +239,10 @@ std::vector<OptionDescription> describeOptions() {
              return std::nullopt;
          }},
     };
+    // The sources beside the sites, after --cache: they keep what they learn beside the verdicts.
+    for (OptionDescription& option : sourceOptions())
+        table.push_back(std::move(option));
+    return table;
 }
 
 } // namespace

@@ -22,7 +22,11 @@ struct CommandLine {
     std::string keyword;
     std::vector<std::string> sites, hosts, channels;
     std::string channelsFile;
-    std::string channelHost = "t.me";
+    std::string channelHost;
+    std::vector<std::string> channelNames;
+    bool channelsHealth = false;
+    std::vector<std::string> services, serviceHosts;
+    std::string sourcesFile;
     int pages = maxPagesPerSite;
     int parallel = 1;
     std::string format = "text";
@@ -64,6 +68,10 @@ struct OptionDescription {
 };
 
 const std::vector<OptionDescription>& optionTable();
+
+// The options of the channels' names and health and of the search services (in the table
+// after --cache).
+std::vector<OptionDescription> sourceOptions();
 
 // `option` made known to `app`, its value read into `cl`.
 void addToParser(CLI::App& app, CommandLine& cl, const OptionDescription& option);

@@ -7,7 +7,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 namespace shareseek::cli {
 namespace {
@@ -24,8 +26,8 @@ Exit usageError(const std::string& what) {
 
 // Where the search goes: the sites named (or all 22, unless only channels were named), then
 // the extra hosts, then the channels, numbered on after the hosts.
-void addSources(const CommandLine& cl, SearchPlan& plan) {
-    if (cl.sites.empty() && (cl.channels.empty() || !cl.hosts.empty()))
+void addSources(const CommandLine& cl, const std::vector<SearchSite>& services, SearchPlan& plan) {
+    if (cl.sites.empty() && ((cl.channels.empty() && services.empty()) || !cl.hosts.empty()))
         for (const Site& site : siteCatalogue())
             plan.sites.push_back(siteOf(site));
     for (std::size_t i = 0; i < cl.hosts.size(); ++i) {
@@ -38,6 +40,11 @@ void addSources(const CommandLine& cl, SearchPlan& plan) {
              .caption = utf8ToText(cl.channels[i]),
              .shareHost = Text(cl.channels[i]),
              .channel = cl.channels[i]});
+    const int next = firstExtraSiteIndex + static_cast<int>(cl.hosts.size() + cl.channels.size());
+    for (std::size_t i = 0; i < services.size(); ++i) {
+        plan.sites.push_back(services[i]);
+        plan.sites.back().siteIndex = next + static_cast<int>(i);
+    }
 }
 
 } // namespace
@@ -64,6 +71,9 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
     CommandLine cl;
     for (const OptionDescription& option : optionTable())
         addToParser(app, cl, option);
+    // The health table is printed without a search, so without a keyword.
+    if (std::find(argv + 1, argv + argc, std::string_view("--channels-health")) != argv + argc)
+        app.get_option("KEYWORD")->required(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -78,7 +88,7 @@ Parsed parseCommandLine(int argc, const char* const* argv) {
         if (option.check)
             if (const std::optional<std::string> wrong = option.check(cl, options))
                 return usageError(*wrong);
-    addSources(cl, options.plan);
+    addSources(cl, options.services, options.plan);
     return options;
 }
 

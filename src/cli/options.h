@@ -40,6 +40,10 @@ struct Options {
     Format format = Format::text;
     std::optional<std::string> output; // a file (platform bytes); standard output without
     bool quiet = false;
+    // Print the channels' health table instead of searching.
+    bool channelsHealth = false;
+    // The search services asked besides the sites and channels, in the order named.
+    std::vector<SearchSite> services;
 };
 
 // What the command line asked for: a search, or a text to print and an exit status

@@ -49,7 +49,16 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
     const Clock::time_point begin = Clock::now();
     SearchState state(plan);
     std::vector<std::thread> threads;
+    const std::int64_t now = secondsNow();
     for (std::size_t site = 0; site < plan.sites.size(); ++site) {
+        // A channel that stopped answering is said, not asked, unless the user keeps it.
+        if (const std::optional<Text> reason =
+                plan.sites[site].channel.empty()
+                    ? std::nullopt
+                    : skipReason(plan.channelHealth.get(), plan.sites[site].channel, now)) {
+            state.abort(site, *reason, elapsedSince(begin), SiteEnd::skipped);
+            continue;
+        }
         try {
             threads.push_back(start([&plan, site, &state] { searchSite(plan, site, state); }));
         } catch (const std::exception& error) {
@@ -97,7 +106,9 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
                               .share = std::move(share),
                               .pageTitle = hit.pageTitle,
                               .pageSnippet = hit.pageSnippet,
-                              .time = hit.time};
+                              .time = hit.time,
+                              .size = hit.size,
+                              .files = hit.files};
                 reading = reading && (!callbacks.row || callbacks.row(row));
             }
             tick();
@@ -106,7 +117,12 @@ std::vector<SiteOutcome> runOrderedSearch(const SearchPlan& plan, const SearchCa
     for (std::thread& thread : threads)
         thread.join();
     tick();
-    return state.outcomes();
+    std::vector<SiteOutcome> outcomes = state.outcomes();
+    if (plan.channelHealth)
+        for (std::size_t site = 0; site < plan.sites.size(); ++site)
+            if (!plan.sites[site].channel.empty() && outcomes[site].end != SiteEnd::skipped)
+                plan.channelHealth->record(plan.sites[site].channel, outcomes[site], now);
+    return outcomes;
 }
 
 } // namespace shareseek::cli

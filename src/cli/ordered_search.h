@@ -1,15 +1,19 @@
 #pragma once
 
 #include "checks/verdict.h"
+#include "search/channel_health.h"
+#include "search/channel_hosts.h"
 #include "search/engine_order.h"
 #include "search/site_outcome.h"
 #include "shares/redirect_resolver.h"
 #include "shares/share_link.h"
+#include "sources/json_service.h"
 #include "text/text.h"
 #include "web/http_limits.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,6 +35,9 @@ struct SearchSite {
     Text shareHost;
     // A public channel's name: its preview pages are read instead of an engine's.
     std::string channel;
+    // A search service that answers in JSON, asked at `serviceHost`, instead of an engine.
+    std::shared_ptr<const JsonServiceProfile> service;
+    std::string serviceHost;
 };
 
 struct SearchPlan {
@@ -52,8 +59,12 @@ struct SearchPlan {
     ResolverPace resolvePace;
     HttpLimits limits;
     std::optional<Text> proxyAddress;
-    // Where channels' preview pages are asked ("t.me", or a test's server).
-    std::string channelHost = "t.me";
+    // Where channels' preview pages are asked: a test's server alone, or (empty) under each of
+    // `channelHosts`' names in turn.
+    std::string channelHost;
+    std::shared_ptr<ChannelHosts> channelHosts = std::make_shared<ChannelHosts>();
+    // How each channel has done: dead ones are skipped, every search recorded; none: neither.
+    std::shared_ptr<ChannelHealthStore> channelHealth;
 };
 
 struct Row {
@@ -73,6 +84,9 @@ struct Row {
     // Relevance to the keyword (0-100), and whether the row shares anything with it at all.
     std::optional<int> score;
     bool relevant = true;
+    // A search service's size and file count, where it tells them.
+    std::string size;
+    int files = -1;
     // Whether its share is still there, once asked (--check).
     std::optional<CheckVerdict> check;
 };

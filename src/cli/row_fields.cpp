@@ -28,6 +28,8 @@ const char* endName(SiteEnd end) {
         return "network_failure";
     case SiteEnd::aborted:
         return "aborted";
+    case SiteEnd::skipped:
+        return "skipped";
     }
     return "";
 }
@@ -102,6 +104,10 @@ json rowJson(const Row& row, bool withStatus) {
         object["score"] = *row.score;
         object["relevant"] = row.relevant; // false: title and snippet share nothing with it
     }
+    if (!row.size.empty())
+        object["size"] = row.size;
+    if (row.files >= 0)
+        object["files"] = row.files;
     if (withStatus) {
         object["status"] = orNull(statusOf(row));
         object["reason"] = orNull(reasonOf(row));

@@ -1,6 +1,7 @@
 #include "cli/search_state.h"
 
 #include "search/channel_results.h"
+#include "search/service_results.h"
 
 namespace shareseek::cli {
 SearchState::SearchState(const SearchPlan& plan) : plan_(plan), sites_(plan.sites.size()) {
@@ -36,21 +37,33 @@ void SearchState::finish(std::size_t site, const SitePager& pager,
 }
 
 void SearchState::finishChannel(std::size_t site, const SitePager& pager, bool previewPage,
-                                std::chrono::milliseconds elapsed) {
+                                std::chrono::milliseconds elapsed, const Text& hostFailures) {
     {
         std::lock_guard lock(mutex_);
         SiteState& state = sites_[site];
-        judgeChannel(pager, previewPage, state.outcome);
+        judgeChannel(pager, previewPage, state.outcome, hostFailures);
         end(state, elapsed);
     }
     changed_.notify_all();
 }
 
-void SearchState::abort(std::size_t site, Text reason, std::chrono::milliseconds elapsed) {
+void SearchState::finishService(std::size_t site, const SitePager& pager, bool readable,
+                                std::chrono::milliseconds elapsed) {
     {
         std::lock_guard lock(mutex_);
         SiteState& state = sites_[site];
-        state.outcome.end = SiteEnd::aborted;
+        judgeService(pager, readable, state.outcome);
+        end(state, elapsed);
+    }
+    changed_.notify_all();
+}
+
+void SearchState::abort(std::size_t site, Text reason, std::chrono::milliseconds elapsed,
+                        SiteEnd how) {
+    {
+        std::lock_guard lock(mutex_);
+        SiteState& state = sites_[site];
+        state.outcome.end = how;
         state.outcome.reason = std::move(reason);
         if (state.outcome.pages == 0)
             arrivals_.push_back(site);

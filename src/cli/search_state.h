@@ -25,10 +25,14 @@ public:
     // A channel's end: as a site's, except that a preview page with no message is its end
     // and a page that is none is not a preview page.
     void finishChannel(std::size_t site, const SitePager& pager, bool previewPage,
-                       std::chrono::milliseconds elapsed);
+                       std::chrono::milliseconds elapsed, const Text& hostFailures = Text());
     // A site that could not go on (its thread could not start, or met an error): whatever
     // pages it delivered stay, and it takes its turn like the others.
-    void abort(std::size_t site, Text reason, std::chrono::milliseconds elapsed);
+    void finishService(std::size_t site, const SitePager& pager, bool readable,
+                       std::chrono::milliseconds elapsed);
+    // A channel skipped ends so too, with its own end.
+    void abort(std::size_t site, Text reason, std::chrono::milliseconds elapsed,
+               SiteEnd how = SiteEnd::aborted);
 
     // A further page may be asked for: fewer than `parallel` in flight, and the site whose
     // turn it is goes before the sites that fetch ahead (with `parallel` 1, they never do).

@@ -3,6 +3,7 @@
 #include "search/channel_results.h"
 #include "search/results_page.h"
 #include "search/search_session.h"
+#include "search/service_results.h"
 #include "text/codepage.h"
 
 namespace shareseek::cli {
@@ -65,6 +66,7 @@ void pageThroughSite(const SearchPlan& plan, std::size_t site, SearchState& stat
 void pageThroughChannel(const SearchPlan& plan, std::size_t site, SearchState& state,
                         Clock::time_point start) {
     ChannelRequest request{.host = plan.channelHost,
+                           .hosts = plan.channelHost.empty() ? plan.channelHosts : nullptr,
                            .channel = plan.sites[site].channel,
                            .keyword = plan.keyword,
                            .limits = plan.limits,
@@ -72,21 +74,50 @@ void pageThroughChannel(const SearchPlan& plan, std::size_t site, SearchState& s
                            .proxyEveryHop = true};
     SitePager pager(std::min(plan.maxPages, channelPageCap));
     bool previewPage = true;
+    Text hostFailures;
     for (bool first = true;; first = false) {
         if (!first)
             state.acquireFetch(site);
-        FetchResult fetched = fetchChannelBody(request);
+        ChannelResults read = fetchChannelPage(request);
         if (!first)
             state.releaseFetch();
-        ChannelResults read = readChannelResults(std::move(fetched));
         previewPage = read.previewPage;
+        hostFailures = read.hostFailures;
         const bool given = pager.take(std::move(read.page));
         state.deliver(site, given ? pager.last().hits : std::vector<Hit>());
         if (!pager.goesOn())
             break;
         request.before = read.olderBefore;
     }
-    state.finishChannel(site, pager, previewPage, elapsedSince(start));
+    state.finishChannel(site, pager, previewPage, elapsedSince(start), hostFailures);
+}
+
+// A search service: its first page, then further ones while a page is full, up to its cap.
+void pageThroughService(const SearchPlan& plan, std::size_t site, SearchState& state,
+                        Clock::time_point start) {
+    const SearchSite& entry = plan.sites[site];
+    ServiceRequest request{.profile = entry.service.get(),
+                           .host = entry.serviceHost,
+                           .keyword = plan.keyword,
+                           .limits = plan.limits,
+                           .proxyAddress = plan.proxyAddress,
+                           .proxyEveryHop = true};
+    SitePager pager(std::min(plan.maxPages, entry.service->pageCap));
+    bool readable = false;
+    for (bool first = true;; first = false) {
+        if (!first)
+            state.acquireFetch(site);
+        ServiceResults read = fetchServicePage(request);
+        if (!first)
+            state.releaseFetch();
+        readable = read.readable;
+        const bool given = pager.take(std::move(read.page));
+        state.deliver(site, given ? pager.last().hits : std::vector<Hit>());
+        if (!pager.goesOn())
+            break;
+        ++request.page;
+    }
+    state.finishService(site, pager, readable, elapsedSince(start));
 }
 
 } // namespace
@@ -94,7 +125,9 @@ void pageThroughChannel(const SearchPlan& plan, std::size_t site, SearchState& s
 void searchSite(const SearchPlan& plan, std::size_t site, SearchState& state) noexcept {
     const Clock::time_point start = Clock::now();
     try {
-        if (plan.sites[site].channel.empty())
+        if (plan.sites[site].service)
+            pageThroughService(plan, site, state, start);
+        else if (plan.sites[site].channel.empty())
             pageThroughSite(plan, site, state, start);
         else
             pageThroughChannel(plan, site, state, start);

@@ -1,5 +1,6 @@
 #include "search/channel_results.h"
 
+#include "search/outcome_text.h"
 #include "shares/share_link.h"
 #include "text/codepage.h"
 
@@ -37,6 +38,44 @@ std::string snippetOf(const std::string& text) {
 
 } // namespace
 
+ChannelResults fetchChannelPage(const ChannelRequest& request) {
+    if (!request.hosts || request.hosts->order().empty())
+        return readChannelResults(fetchChannelBody(request));
+    const std::vector<std::string> names = request.hosts->order();
+    std::optional<ChannelResults> firstAnswer;
+    Text reasons;
+    bool unanswered = false;
+    for (const std::string& name : names) {
+        ChannelRequest asked = request;
+        asked.host = request.hosts->addressOf(name);
+        // A mapped name is asked at its test server, which sees the name as a browser's
+        // request would show it.
+        const Text headers = request.hosts->mapped(name) ? Text("Host: " + name) : Text();
+        ChannelResults read = readChannelResults(
+            fetchWithStatus(Text(channelPageAddress(asked.host, asked.channel,
+                                                    textToUtf8(asked.keyword), asked.before)),
+                            asked.limits, asked.proxyAddress, asked.proxyEveryHop, headers));
+        if (read.previewPage && read.page.status.succeeded()) {
+            request.hosts->worked(name);
+            return read;
+        }
+        const bool answered = read.page.status.succeeded();
+        unanswered = unanswered || !answered;
+        Text reason =
+            answered ? literal(u8"不是频道预览页") : exchangeFailureText(read.page.status);
+        if (reason.empty())
+            reason = literal(u8"服务器没有回答");
+        reasons += Text(reasons.empty() ? "" : "; ") + Text(name) + Text(": ") + reason;
+        if (!firstAnswer)
+            firstAnswer = std::move(read);
+    }
+    // A channel that shows no preview under any name is the channel's own doing; a name
+    // that did not answer makes it the network's.
+    if (unanswered)
+        firstAnswer->hostFailures = reasons;
+    return std::move(*firstAnswer);
+}
+
 std::vector<Hit> hitsOfChannelPage(const ChannelPage& page) {
     std::vector<Hit> hits;
     for (const ChannelMessage& message : page.messages) {
@@ -58,8 +97,14 @@ std::vector<Hit> hitsOfChannelPage(const ChannelPage& page) {
     return hits;
 }
 
-void judgeChannel(const SitePager& pager, bool previewPage, SiteOutcome& outcome) {
+void judgeChannel(const SitePager& pager, bool previewPage, SiteOutcome& outcome,
+                  const Text& hostFailures) {
     pager.judge(outcome);
+    if (!hostFailures.empty()) {
+        outcome.end = SiteEnd::networkFailure;
+        outcome.reason = hostFailures;
+        return;
+    }
     if (outcome.end == SiteEnd::unreadablePage && previewPage)
         outcome.end = SiteEnd::noNextPage;
 }

@@ -88,15 +88,45 @@ void SearchDispatch::startSearch() {
                         {.siteIndex = site, .caption = hosts[j], .host = hosts[j]});
         }
     }
-    // The channels, when their source is on, after every site; started alone, they take the
-    // steps a site's start takes.
+    // The channels and services, when their sources are on, after every site; started alone,
+    // they take the steps a site's start takes.
+    startChannelsAndServices(nextIndex);
+}
+
+void SearchDispatch::startChannelsAndServices(int nextIndex) {
+    Controls& controls = *session_->controls;
     const std::vector<std::string> channels = session_->searchedChannels.get();
-    if (!channels.empty() && outcomes_->snapshot().empty())
+    const auto services = session_->searchedServices.get();
+    const bool channelsAlone =
+        (!channels.empty() || !services.empty()) && outcomes_->snapshot().empty();
+    if (channelsAlone)
         takeStartSteps();
+    bool started = false;
     for (const std::string& channel : channels) {
         const Text name = utf8ToText(channel);
-        startChannelWorker(channel, {.siteIndex = nextIndex++, .caption = name, .host = name});
+        SiteOutcome site{.siteIndex = nextIndex++, .caption = name, .host = name};
+        // A channel that stopped answering is said, not asked, unless the user keeps it.
+        if (const std::optional<Text> reason =
+                skipReason(session_->channelHealth.get(), channel, secondsNow())) {
+            site.end = SiteEnd::skipped;
+            site.reason = *reason;
+            outcomes_->add(std::move(site));
+            continue;
+        }
+        startChannelWorker(channel, std::move(site));
+        started = true;
     }
+    for (const auto& service : services) {
+        const Text name = utf8ToText(service->name);
+        startWorker({.siteIndex = nextIndex++, .caption = name, .host = name},
+                    [service](std::shared_ptr<SearchSession> session, OutcomeSlot slot) {
+                        runServiceWorker(std::move(session), service, std::move(slot));
+                    });
+        started = true;
+    }
+    // Every channel skipped and no service: no worker takes the end steps.
+    if (channelsAlone && !started)
+        endSteps(controls);
 }
 
 void SearchDispatch::keywordKeyPressed(int keyCode) {

@@ -37,6 +37,8 @@ private:
                      std::function<void(std::shared_ptr<SearchSession>, OutcomeSlot)> work);
     void startWorker(const Text& parameter, SiteOutcome site);
     void startChannelWorker(const std::string& channel, SiteOutcome site);
+    // The channels and search services, when their sources are on, after every site.
+    void startChannelsAndServices(int nextIndex);
 
     std::shared_ptr<SearchSession> session_;
     // The outcome table of the search being started.

@@ -99,6 +99,8 @@ Text plainEndText(const SiteOutcome& outcome) {
         return literal(u8"网络错误：") + outcome.reason;
     case SiteEnd::aborted:
         return literal(u8"搜索意外中断：") + outcome.reason;
+    case SiteEnd::skipped:
+        return literal(u8"已跳过：") + outcome.reason;
     }
     return Text();
 }

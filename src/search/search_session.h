@@ -2,11 +2,14 @@
 
 #include "seams/control_names.h"
 #include "seams/controls.h"
+#include "search/channel_health.h"
+#include "search/channel_hosts.h"
 #include "search/endpoints.h"
 #include "search/engine_order.h"
 #include "search/site_catalogue.h"
 #include "search/site_outcome.h"
 #include "shares/redirect_resolver.h"
+#include "sources/json_service.h"
 #include "text/text.h"
 #include "web/http_limits.h"
 
@@ -32,8 +35,13 @@ struct SearchEnvironment {
     EngineOrder engines;
     // Where other engines are asked than at their own hosts, by name (tests, the demo).
     std::map<std::string, std::string> engineHosts;
-    // Where channels' preview pages are asked.
-    std::string channelHost = "t.me";
+    // Where channels' preview pages are asked: empty, under each of their host's names in
+    // turn; else at this host alone (a test's, the demo's).
+    std::string channelHost;
+    // Where a name of the channels' host is asked instead (a test's server, by name).
+    std::map<std::string, std::string> channelNames;
+    // Where a search service is asked instead of its own host, by its name (tests, the demo).
+    std::map<std::string, std::string> serviceHosts;
 };
 
 // The proxy the user set ("host:port" or "socks5h://host:port"; none: asked directly), for
@@ -99,6 +107,14 @@ struct SearchSession {
     // The channels each search reads besides its sites; none while the channel source is off.
     Guarded<std::vector<std::string>> searchedChannels;
     Guarded<NetworkChoice> network;
+    // The names channel pages are asked under, the one that worked first; set before any
+    // search (the window replaces it with one that keeps the name in the cache folder).
+    std::shared_ptr<ChannelHosts> channelHosts =
+        std::make_shared<ChannelHosts>(channelHostNames, environment.channelNames);
+    // The search services each search asks besides its sites; none while all are off.
+    Guarded<std::vector<std::shared_ptr<const JsonServiceProfile>>> searchedServices;
+    // How each channel has done; none: nothing kept, none skipped. Set before any search.
+    std::shared_ptr<ChannelHealthStore> channelHealth;
 
 private:
     mutable std::mutex outcomesMutex_;

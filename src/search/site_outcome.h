@@ -23,6 +23,7 @@ enum class SiteEnd {
     unreadablePage, // a page that is no results page we can read
     networkFailure, // the exchange failed (the reason beside it)
     aborted,        // the worker could not go on (it could not start, or met an error)
+    skipped,        // a channel not asked: it stopped answering (the reason beside it)
 };
 
 struct SiteOutcome {

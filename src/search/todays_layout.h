@@ -28,6 +28,10 @@ struct Hit {
     // The source has judged which code stands beside the hit's link (`code`, maybe none): a
     // code elsewhere in the title or snippet belongs to another link.
     bool codeJudged = false;
+    // Where a search service tells them: the share's size as it writes it, and how many
+    // files it holds (-1: not told).
+    std::string size;
+    int files = -1;
 };
 
 // Today's layout as the system engine's profile describes it: the first link of every

@@ -4,6 +4,7 @@
 #include "search/hit_share.h"
 #include "search/results_page.h"
 #include "search/row_count.h"
+#include "search/service_results.h"
 #include "search/site_catalogue.h"
 #include "search/site_pager.h"
 #include "text/codepage.h"
@@ -131,13 +132,15 @@ void searchSite(SearchSession& session, const Text& parameter, const OutcomeSlot
 
 ChannelResults fetchChannel(SearchSession& session, const std::string& channel,
                             const std::optional<std::string>& before) {
-    return readChannelResults(fetchChannelBody({.host = session.environment.channelHost,
-                                                .channel = channel,
-                                                .keyword = session.controls->text(编辑框1),
-                                                .before = before,
-                                                .limits = session.environment.limits,
-                                                .proxyAddress = asText(session.network.get().proxy),
-                                                .proxyEveryHop = true}));
+    const std::string& pinned = session.environment.channelHost;
+    return fetchChannelPage({.host = pinned,
+                             .hosts = pinned.empty() ? session.channelHosts : nullptr,
+                             .channel = channel,
+                             .keyword = session.controls->text(编辑框1),
+                             .before = before,
+                             .limits = session.environment.limits,
+                             .proxyAddress = asText(session.network.get().proxy),
+                             .proxyEveryHop = true});
 }
 
 // A channel as a site: its newest page without the lock; then, holding it, its rows, every
@@ -151,6 +154,7 @@ void searchChannel(SearchSession& session, const std::string& channel, const Out
     for (;;) {
         const std::optional<std::string> older = read.olderBefore;
         const bool previewPage = read.previewPage;
+        const Text hostFailures = read.hostFailures;
         if (pager.take(std::move(read.page))) {
             appendHits(session, pager.last().hits);
             outcome.rows += static_cast<int>(pager.last().hits.size());
@@ -159,10 +163,48 @@ void searchChannel(SearchSession& session, const std::string& channel, const Out
         outcome.elapsed = elapsedSince(start);
         slot.write(outcome);
         if (!pager.goesOn()) {
-            judgeChannel(pager, previewPage, outcome);
+            judgeChannel(pager, previewPage, outcome, hostFailures);
+            if (session.channelHealth)
+                session.channelHealth->record(channel, outcome, secondsNow());
             break;
         }
         read = fetchChannel(session, channel, older);
+    }
+    slot.write(outcome);
+    endSteps(*session.controls);
+}
+
+// A search service as a site: its first page without the lock; then, holding it, its rows,
+// every further page and the end steps.
+void searchService(SearchSession& session, const JsonServiceProfile& service,
+                   const OutcomeSlot& slot, SiteOutcome& outcome) {
+    const Clock::time_point start = Clock::now();
+    const auto host = session.environment.serviceHosts.find(service.name);
+    ServiceRequest request{.profile = &service,
+                           .host = host == session.environment.serviceHosts.end() ? service.host
+                                                                                  : host->second,
+                           .keyword = session.controls->text(编辑框1),
+                           .limits = session.environment.limits,
+                           .proxyAddress = asText(session.network.get().engineProxy()),
+                           .proxyEveryHop = session.network.get().forEngines};
+    SitePager pager(service.pageCap);
+    ServiceResults read = fetchServicePage(request);
+    const std::lock_guard lock(session.resultLock);
+    for (;;) {
+        const bool readable = read.readable;
+        if (pager.take(std::move(read.page))) {
+            appendHits(session, pager.last().hits);
+            outcome.rows += static_cast<int>(pager.last().hits.size());
+        }
+        outcome.pages = pager.pages();
+        outcome.elapsed = elapsedSince(start);
+        slot.write(outcome);
+        if (!pager.goesOn()) {
+            judgeService(pager, readable, outcome);
+            break;
+        }
+        ++request.page;
+        read = fetchServicePage(request);
     }
     slot.write(outcome);
     endSteps(*session.controls);
@@ -225,6 +267,12 @@ void runWorker(const std::shared_ptr<SearchSession>& session, const OutcomeSlot&
 void runSearchWorker(std::shared_ptr<SearchSession> session, Text parameter, OutcomeSlot slot) {
     runWorker(session, slot,
               [&](SiteOutcome& outcome) { searchSite(*session, parameter, slot, outcome); });
+}
+
+void runServiceWorker(std::shared_ptr<SearchSession> session,
+                      std::shared_ptr<const JsonServiceProfile> service, OutcomeSlot slot) {
+    runWorker(session, slot,
+              [&](SiteOutcome& outcome) { searchService(*session, *service, slot, outcome); });
 }
 
 void runChannelWorker(std::shared_ptr<SearchSession> session, std::string channel,

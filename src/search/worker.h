@@ -22,6 +22,11 @@ void runSearchWorker(std::shared_ptr<SearchSession> session, Text parameter,
 void runChannelWorker(std::shared_ptr<SearchSession> session, std::string channel,
                       OutcomeSlot outcome = {});
 
+// Asks a search service page after page for the keyword of the keyword box and appends its
+// items as rows, as a site's worker does.
+void runServiceWorker(std::shared_ptr<SearchSession> session,
+                      std::shared_ptr<const JsonServiceProfile> service, OutcomeSlot outcome = {});
+
 // A site's end steps: the row count once more, the filter box enabled, the filter shown.
 void endSteps(Controls& controls);
 

@@ -87,8 +87,8 @@ cli::SearchPlan SearchService::planFor(const SearchQuery& query) const {
     plan.sites.clear();
     plan.keyword = utf8ToText(query.keyword);
     if (query.sources != SourceChoice::channels) {
-        const bool onlyChannels =
-            given.sites.empty() && given.hosts.empty() && !given.channels.empty();
+        const bool onlyChannels = given.sites.empty() && given.hosts.empty() &&
+                                  (!given.channels.empty() || !config_.base.services.empty());
         std::vector<cli::SearchSite> sites = config_.base.plan.sites;
         if (sites.empty() && !onlyChannels)
             for (const Site& site : siteCatalogue())
@@ -96,6 +96,13 @@ cli::SearchPlan SearchService::planFor(const SearchQuery& query) const {
         for (std::size_t i = 0; i < given.hosts.size(); ++i) {
             const Text host = utf8ToText(given.hosts[i]);
             sites.push_back({firstExtraSiteIndex + static_cast<int>(i), host, host});
+        }
+        // The search services, each a plugin by its name.
+        const int next =
+            firstExtraSiteIndex + static_cast<int>(given.hosts.size() + given.channels.size());
+        for (std::size_t i = 0; i < config_.base.services.size(); ++i) {
+            sites.push_back(config_.base.services[i]);
+            sites.back().siteIndex = next + static_cast<int>(i);
         }
         for (cli::SearchSite& site : sites) {
             const std::string host(site.shareHost.view());

@@ -11,10 +11,11 @@ namespace shareseek::server {
 namespace {
 
 // The command line's options a server takes too, by their names there.
-constexpr std::array sharedOptions{"-s,--site",      "--host",  "--channel",   "--channels-file",
-                                   "--channel-host", "--pages", "--engine",    "--engine-host",
-                                   "--timeout",      "--proxy", "--check-gap", "--check-origin",
-                                   "--cache"};
+constexpr std::array sharedOptions{
+    "-s,--site",      "--host",    "--channel",      "--channels-file",
+    "--channel-host", "--pages",   "--engine",       "--engine-host",
+    "--timeout",      "--proxy",   "--check-gap",    "--check-origin",
+    "--cache",        "--service", "--service-host", "--sources-file"};
 
 bool shared(const cli::OptionDescription& option) {
     for (const char* name : sharedOptions)

@@ -4,6 +4,7 @@
 #include "cli_process.h"
 
 #include "fake_engine/fake_channels.h"
+#include "fake_engine/fake_json_services.h"
 #include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
 #include "fake_engine/fake_share_services.h"
@@ -13,6 +14,7 @@
 #include "search/export_file.h"
 #include "search/site_catalogue.h"
 #include "shares/share_link.h"
+#include "support/scratch_folder.h"
 #include "support/text_printing.h"
 #include "text/codepage.h"
 #include "text/csv.h"
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -344,9 +347,27 @@ TEST(Cli, ThreeSixtyIsAskedAgainWithTheCookieItsFirstAnswerSets) {
 TEST(Cli, ChannelsGiveTheirMessagesLinksBesideTheSitesRows) {
     FakeSearchEngine engine({.hitsPerPage = 3});
     fake::FakeChannels channels({.pages = 2, .messagesPerPage = 2});
-    const CliRun run = runCli({"--engine-host", engine.host(), "--channel-host", channels.host(),
-                               "-q", "-f", "json", "-s", "1", "-s", "5", "--channel", "films",
-                               "--channel", "shows", "--channel", "nosuch", "电影"});
+    // Nothing kept: a channel's failures stay this run's.
+    const CliRun run = runCli({"--engine-host",
+                               engine.host(),
+                               "--channel-host",
+                               channels.host(),
+                               "--cache",
+                               "none",
+                               "-q",
+                               "-f",
+                               "json",
+                               "-s",
+                               "1",
+                               "-s",
+                               "5",
+                               "--channel",
+                               "films",
+                               "--channel",
+                               "shows",
+                               "--channel",
+                               "nosuch",
+                               "电影"});
     ASSERT_EQ(run.status, 0) << run.err;
     const json document = json::parse(run.out);
     std::map<std::string, std::vector<json>> bySite;
@@ -382,6 +403,182 @@ TEST(Cli, ChannelsGiveTheirMessagesLinksBesideTheSitesRows) {
     EXPECT_EQ(runCli({"--channel", "../etc", "电影"}).status, 2);
 }
 
+// Channel pages by either name: where the first name answers with a parked domain's page, the
+// same request goes to the second, which is asked first from then on, in this run and the next
+// (kept in the cache folder). Every name failing is the channel's network failure, said with
+// each name's reason.
+TEST(Cli, AChannelWhoseFirstNameFailsIsReadThroughTheSecond) {
+    fake::FakeChannels channels({.pages = 2, .messagesPerPage = 1, .onlyUnder = "telegram.me"});
+    const testing::ScratchFolder cache("shareseek-cli-channel-names");
+    const std::vector<std::string> names{"--channel-name",
+                                         "t.me=" + channels.host(),
+                                         "--channel-name",
+                                         "telegram.me=" + channels.host(),
+                                         "--cache",
+                                         cache.path.string(),
+                                         "-q",
+                                         "-f",
+                                         "json",
+                                         "--channel",
+                                         "films",
+                                         "电影"};
+    const CliRun first = runCli(names);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(json::parse(first.out)["rows"].size(), 6u);
+    // The newest page under both names, the older one under the second alone.
+    EXPECT_EQ(channels.requests(), 3);
+    EXPECT_EQ(readWholeFile(cache.path / "shareseek-channel-host.txt"),
+              std::optional<std::string>("telegram.me\n"));
+
+    const CliRun next = runCli(names);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(json::parse(next.out)["rows"].size(), 6u);
+    EXPECT_EQ(channels.requests(), 3 + 2);
+
+    const CliRun failing = runCli({"--channel-name", "t.me=" + channels.host(), "--channel-name",
+                                   "telegram.me=127.0.0.1:9", "--cache", "none", "-q", "-f", "json",
+                                   "--channel", "films", "电影"});
+    EXPECT_EQ(failing.status, 3);
+    const json outcome = json::parse(failing.out)["sites"][0];
+    EXPECT_EQ(outcome["end"], "network_failure");
+    EXPECT_EQ(outcome["reason"], "t.me: 不是频道预览页; telegram.me: 无法连接到服务器");
+    EXPECT_EQ(
+        runCli({"--channel-name", "example.com=127.0.0.1:9", "--channel", "films", "电影"}).status,
+        2);
+}
+
+// Each channel's health is kept in the cache folder across runs: the rows of its last
+// searches, its failures one after another and the last one's reason. A channel that failed its
+// last three searches is skipped and said so; --channels-health prints the table without a
+// keyword.
+TEST(Cli, ChannelsHealthFillsOverSearchesAndADeadChannelIsSkipped) {
+    fake::FakeChannels channels({.pages = 1, .messagesPerPage = 1});
+    const testing::ScratchFolder cache("shareseek-cli-channel-health");
+    const std::vector<std::string> search{
+        "--channel-host", channels.host(), "--cache", cache.path.string(), "-q",     "-f",
+        "json",           "--channel",     "films",   "--channel",         "nosuch", "电影"};
+    const auto table = [&] {
+        const CliRun run = runCli({"--cache", cache.path.string(), "--channels-health"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::map<std::string, std::vector<std::string>> byChannel;
+        for (const std::string& line : lines(run.out)) {
+            std::vector<std::string> cells;
+            std::istringstream in(line);
+            for (std::string cell; std::getline(in, cell, '\t');)
+                cells.push_back(cell);
+            byChannel[cells.at(0)] = cells;
+        }
+        return byChannel;
+    };
+    EXPECT_EQ(table().size(), 1u); // the header alone
+
+    for (int run = 1; run <= 3; ++run) {
+        const CliRun searched = runCli(search);
+        ASSERT_EQ(searched.status, 0) << searched.err;
+    }
+    auto health = table();
+    ASSERT_EQ(health.size(), 3u);
+    EXPECT_EQ(health["films"][1], "alive");
+    EXPECT_NE(health["films"][2], "-");
+    EXPECT_EQ(health["films"][3], "3,3,3");
+    EXPECT_EQ(health["films"][4], "0");
+    EXPECT_EQ(health["nosuch"][1], "dead");
+    EXPECT_EQ(health["nosuch"][2], "-");
+    EXPECT_EQ(health["nosuch"][3], "0,0,0");
+    EXPECT_EQ(health["nosuch"][4], "3");
+    EXPECT_EQ(health["nosuch"][5], "没有预览页");
+
+    const int asked = channels.requests();
+    const CliRun fourth = runCli(search);
+    ASSERT_EQ(fourth.status, 0) << fourth.err;
+    const json document = json::parse(fourth.out);
+    std::map<std::string, json> outcome;
+    for (const json& site : document["sites"])
+        outcome[site["site"]] = site;
+    EXPECT_EQ(outcome["nosuch"]["end"], "skipped");
+    EXPECT_EQ(outcome["nosuch"]["reason"], "最近 3 次搜索都失败（没有预览页）");
+    EXPECT_EQ(outcome["films"]["rows"], 3);
+    EXPECT_EQ(channels.requests(), asked + 1); // films alone
+    EXPECT_EQ(table()["films"][3], "3,3,3,3");
+    EXPECT_EQ(runCli({"--channel", "films"}).status, 2); // a search still needs its keyword
+}
+
+// A built-in search service beside a site: its pages (full ones, then the last) become rows in
+// the one numbered list with their code, time and file count, and it has its own outcome; a
+// refusing service says so. Services alone (no -s) ask no site.
+TEST(Cli, SearchServicesAreAskedBesideTheSites) {
+    FakeSearchEngine engine({.hitsPerPage = 3});
+    fake::FakeJsonServices services({.pages = 2, .perPage = 30, .lastPage = 5});
+    const CliRun run =
+        runCli({"--engine-host", engine.host(), "-s", "1", "--service", "qkpanso.com,hunhepan.com",
+                "--service-host", "qkpanso.com=" + services.host(), "--service-host",
+                "hunhepan.com=" + services.host(), "-q", "-f", "json", "电影"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json document = json::parse(run.out);
+    std::map<std::string, int> bySite;
+    std::set<int> numbers;
+    for (const json& row : document["rows"]) {
+        ++bySite[row["site"]];
+        numbers.insert(row["n"].get<int>());
+        if (row["site"] == "qkpanso.com") {
+            EXPECT_EQ(row["files"], 3);
+            if (row["address"] == fake::fakeServiceLink(1)) {
+                EXPECT_EQ(row["code"], fake::fakeServiceCode(1));
+            }
+            EXPECT_TRUE(row["time"].get<std::string>().starts_with("2025-01-"));
+        }
+    }
+    EXPECT_EQ(bySite["百度网盘"], 3);
+    EXPECT_EQ(bySite["qkpanso.com"], 65);
+    EXPECT_EQ(bySite["hunhepan.com"], 65);
+    EXPECT_EQ(numbers.size(), document["rows"].size());
+    std::map<std::string, json> outcome;
+    for (const json& site : document["sites"])
+        outcome[site["site"]] = site;
+    EXPECT_EQ(outcome["qkpanso.com"]["pages"], 3);
+    EXPECT_EQ(outcome["qkpanso.com"]["end"], "no_next_page");
+
+    const CliRun refused = runCli({"--service", "qkpanso.com", "--service-host",
+                                   "qkpanso.com=" + services.host(), "-q", "-f", "json", "refuse"});
+    EXPECT_EQ(refused.status, 3);
+    const json refusal = json::parse(refused.out);
+    ASSERT_EQ(refusal["sites"].size(), 1u);
+    EXPECT_EQ(refusal["sites"][0]["end"], "verification");
+    EXPECT_EQ(runCli({"--service", "nosuch.example", "电影"}).status, 2);
+}
+
+// A service the user added in sources.json is asked end to end, in the self-hosted form; a
+// file with a fault is said and left aside while the built-in services still work.
+TEST(Cli, AUserAddedServiceWorksEndToEnd) {
+    fake::FakeJsonServices services({.pages = 0, .perPage = 30, .lastPage = 6});
+    const testing::ScratchFolder folder("shareseek-cli-sources");
+    const std::string file = (folder.path / "sources.json").string();
+    ASSERT_TRUE(writeWholeFile(FilePath(file),
+                               R"({"services": [{"form": "merged", "name": "mine", "host": ")" +
+                                   services.host() + R"(", "size": "source"}]})"));
+    const CliRun run =
+        runCli({"--sources-file", file, "--service", "mine", "-q", "-f", "json", "电影"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json document = json::parse(run.out);
+    ASSERT_EQ(document["rows"].size(), 6u);
+    std::set<std::string> links;
+    for (const json& row : document["rows"]) {
+        EXPECT_EQ(row["site"], "mine");
+        links.insert(row["address"]);
+        EXPECT_TRUE(row["title"].get<std::string>().starts_with("电影 合集 "));
+        EXPECT_EQ(row["size"], "tg:someone");
+    }
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_TRUE(links.contains(fake::fakeServiceLink(n))) << n;
+
+    ASSERT_TRUE(writeWholeFile(FilePath(file), "{not json"));
+    const CliRun bad = runCli({"--sources-file", file, "--service", "qkpanso.com", "--service-host",
+                               "qkpanso.com=" + services.host(), "-q", "-f", "json", "电影"});
+    EXPECT_EQ(bad.status, 0) << bad.err;
+    EXPECT_NE(bad.err.find("ignored"), std::string::npos) << bad.err;
+    EXPECT_EQ(runCli({"--sources-file", file, "--service", "mine", "电影"}).status, 2);
+}
+
 // The command line reading channel "films" through `proxy`, the channels' host a name only the
 // proxy knows; any further arguments before the keyword.
 std::vector<std::string> channelsThrough(const std::string& proxy,
@@ -391,6 +588,9 @@ std::vector<std::string> channelsThrough(const std::string& proxy,
     std::vector<std::string> arguments{"--proxy", proxy, "--channel-host", "channels.test:" + port,
                                        "-q",      "-f",  "json",           "--channel",
                                        "films"};
+    // Nothing kept in the user's cache folder.
+    if (std::find(more.begin(), more.end(), "--cache") == more.end())
+        more.insert(more.end(), {"--cache", "none"});
     arguments.insert(arguments.end(), more.begin(), more.end());
     arguments.push_back("电影");
     return arguments;

@@ -195,7 +195,8 @@ void MainWindowTest::theSelectionIsDrawnOnlyWithTheFocus() {
 
 void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
     const QList<QAction*> top = window->menuBar()->actions();
-    QCOMPARE(top.size(), 7);
+    QCOMPARE(top.size(), 8);
+    QCOMPARE(top[7]->text(), qs(u8"搜索站"));
     QCOMPARE(top[5]->text(), qs(u8"网络设置"));
     QCOMPARE(top[5]->menu(), nullptr);
     QCOMPARE(top[6]->text(), qs(u8"排序"));

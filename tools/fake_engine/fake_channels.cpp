@@ -112,6 +112,13 @@ FakeChannels::FakeChannels(ChannelShape shape)
     : shape_(shape), server_([this](Connection& c) {
           while (const auto request = c.readRequest()) {
               ++requests_;
+              if (!shape_.onlyUnder.empty() &&
+                  request->find("\r\nHost: " + shape_.onlyUnder + "\r\n") == std::string::npos) {
+                  c.send(httpResponse("<html><head><title>This domain is on hold</title></head>"
+                                      "<body>parked</body></html>",
+                                      "Content-Type: text/html\r\n"));
+                  continue;
+              }
               const std::size_t space = request->find(' ');
               const std::string target =
                   request->substr(space + 1, request->find(' ', space + 1) - space - 1);

@@ -12,11 +12,15 @@
 // channel named "nosuch" does not exist: it is moved to the channel's own page. It answers its
 // own search (q=) as the preview page does: "电影" or "合集" finds every message, another word
 // none, and a page asked without a search shows notices between the messages.
+// A host may answer only under one of its names (the Host line).
 namespace shareseek::fake {
 
 struct ChannelShape {
     int pages = 2;
     int messagesPerPage = 2;
+    // Set: only a request whose Host line names it gets channel pages; any other gets a
+    // parked domain's page, as a host name on hold answers.
+    std::string onlyUnder;
 };
 
 // Message `number` (from 1, counting from the oldest) of `channel`: its three links and the

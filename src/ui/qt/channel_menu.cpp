@@ -45,10 +45,18 @@ void ChannelMenu::apply() {
 }
 
 bool ChannelMenu::editChannels() {
-    ChannelsDialog dialog(channels_, parent_);
+    ChannelHealthStore* store = session_->channelHealth.get();
+    ChannelsDialog dialog(channels_, store ? store->all() : std::vector<ChannelHealth>(),
+                          secondsNow(), parent_);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     channels_ = dialog.channels();
+    if (store)
+        for (const auto& [channel, kept] : dialog.keptChannels()) {
+            const std::optional<ChannelHealth> known = store->of(channel);
+            if (kept != (known && known->kept))
+                store->keep(channel, kept);
+        }
     std::error_code ignored;
     std::filesystem::create_directories(channelFile_.parent_path(), ignored);
     if (!writeWholeFile(channelFile_, channelListText(channels_)))

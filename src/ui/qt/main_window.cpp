@@ -13,6 +13,7 @@
 #include "ui/qt/ranked_rows.h"
 #include "ui/qt/result_list_view.h"
 #include "ui/qt/result_model.h"
+#include "ui/qt/service_menu.h"
 #include "ui/qt/sort_menu.h"
 #include "ui/qt/window_thread.h"
 
@@ -188,6 +189,8 @@ void MainWindow::buildMenus() {
     checks_ = std::make_unique<CheckMenu>(*menuBar());
     network_ = std::make_unique<NetworkMenu>(*menuBar());
     sort_ = std::make_unique<SortMenu>(*menuBar());
+    // Last, so that the menus before it stay where they were.
+    services_ = std::make_unique<ServiceMenu>(*menuBar());
     controls_[标签_检查] = checks_->progressLabel();
     popup_ = std::make_unique<ListPopupMenu>(*this, checks_->checkLinkAction(),
                                              checks_->checkAllLinksAction());

@@ -20,6 +20,7 @@ class QToolButton;
 namespace shareseek {
 
 class ChannelMenu;
+class ServiceMenu;
 class ColumnChooser;
 class CheckMenu;
 class EngineMenu;
@@ -57,6 +58,7 @@ public:
     ListPopupMenu& listPopupMenu() const { return *popup_; }
     EngineMenu& engineMenu() const { return *engines_; }
     ChannelMenu& channelMenu() const { return *channels_; }
+    ServiceMenu& serviceMenu() const { return *services_; }
     CheckMenu& checkMenu() const { return *checks_; }
     NetworkMenu& networkMenu() const { return *network_; }
     SortMenu& sortMenu() const { return *sort_; }
@@ -123,6 +125,7 @@ private:
     QAction* searchStatus_ = nullptr;
     std::unique_ptr<EngineMenu> engines_;
     std::unique_ptr<ChannelMenu> channels_;
+    std::unique_ptr<ServiceMenu> services_;
     std::unique_ptr<CheckMenu> checks_;
     std::unique_ptr<NetworkMenu> network_;
     std::unique_ptr<SortMenu> sort_;

@@ -17,8 +17,8 @@ struct ProgramOptions {
     CheckOrigins checkOrigins;
     // Where other engines are asked, when not at their own hosts (the demo's own engines).
     std::map<std::string, std::string> engineHosts;
-    // Where channels' preview pages are asked (the demo's own).
-    std::string channelHost = "t.me";
+    // Where channels' preview pages are asked (the demo's own); empty: under their own names.
+    std::string channelHost;
     // Called once the window is shown, for tools that drive the program.
     std::function<void(Shell&)> onShown;
     // Say on standard error every argument that neither the program nor Qt takes.

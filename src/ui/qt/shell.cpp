@@ -14,6 +14,7 @@
 #include "ui/qt/qt_controls.h"
 #include "ui/qt/qt_link_checking.h"
 #include "ui/qt/qt_redirect_resolving.h"
+#include "ui/qt/service_menu.h"
 #include "ui/qt/sort_menu.h"
 #include "ui/qt/status_watcher.h"
 #include "ui/qt/window_place.h"
@@ -44,6 +45,13 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
       resolving_(std::make_unique<QtRedirectResolving>(resolver_)),
       sites_(session_, desktop, *opener_, files),
       status_(std::make_unique<StatusWatcher>(session_, *window_)) {
+    // The name channel pages last worked under is kept beside the verdicts.
+    session_->channelHosts = std::make_shared<ChannelHosts>(
+        channelHostNames, session_->environment.channelNames,
+        files.cacheFolder.empty() ? FilePath() : channelHostFileIn(files.cacheFolder));
+    if (!files.cacheFolder.empty())
+        session_->channelHealth =
+            std::make_shared<ChannelHealthStore>(channelHealthFileIn(files.cacheFolder));
     commands_.resolveRedirectsWith(*resolving_);
     wire();
     settingsFile_ = QString::fromStdString(files.settingsFile.string());
@@ -64,6 +72,8 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
     window_->channelMenu().bind(session_, files.channelList(), settingsFile_, desktop,
                                 window_.get());
     window_->sortMenu().bind(*controls_, commands_, settingsFile_, *window_);
+    window_->serviceMenu().bind(session_, files.settingsFile.parent_path() / "sources.json",
+                                settingsFile_, desktop, window_.get());
 }
 
 Shell::~Shell() {
