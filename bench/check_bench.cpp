@@ -1,8 +1,8 @@
 // Checking share links at the default pace: 1,000 links over 5 services through the check
-// queue against the fake share services on loopback. Prints the time beside the pace's own
-// floor (each service's links one gap apart: (200 - 1) x gap), then the same 1,000 links again,
-// every verdict held in the store, and the peak memory.
-// Usage: shareseek_check_bench [gap in ms, default the checker's own]
+// queue against the fake share services on loopback. Prints the requests a link of each service
+// and the time beside the pace's own floor (the busiest service's requests one gap apart), then the
+// same 1,000 links again, every verdict held in the store, and the peak memory. Usage:
+// shareseek_check_bench [gap in ms, default the checker's own]
 #include "checks/check_queue.h"
 #include "fake_engine/fake_share_services.h"
 
@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -56,7 +58,18 @@ int main(int argc, char** argv) {
         allIn.wait(lock, [&] { return answered == links; });
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double floor = (links / services_ - 1) * std::chrono::duration<double>(pace.gap).count();
+    // The floor is the busiest service's: its requests one gap apart. A check may take a
+    // second request (a token, a code), paced like the first.
+    std::map<std::string, int> perService;
+    for (const fake::FakeShareServices::Start& started : services.starts())
+        ++perService[started.service];
+    int busiest = 0;
+    for (const auto& [service, requests] : perService) {
+        std::printf("%s: %.2f requests a link\n", service.c_str(),
+                    requests / static_cast<double>(links / services_));
+        busiest = std::max(busiest, requests);
+    }
+    const double floor = (busiest - 1) * std::chrono::duration<double>(pace.gap).count();
     std::printf("%d links over %d services, %d in flight and %lld ms apart per service: %.2f s, "
                 "the pace's floor %.2f s (%.2fx; goal: within 1.2x); %d unknown\n",
                 links, services_, pace.inFlight, static_cast<long long>(pace.gap.count()), seconds,
