@@ -182,9 +182,10 @@ std::string jsonServiceAddress(const JsonServiceProfile& profile, std::string_vi
         schemed ? std::string(host) : std::string(loopback ? "http://" : "https://").append(host);
     address += profile.path;
     if (!profile.queryTemplate.empty())
-        address += "?" + replaced(replaced(profile.queryTemplate, "{keyword}",
-                                           percentEncodeQueryValue(keyword)),
-                                  "{page}", std::to_string(page));
+        // Appended in two steps: g++ 12 at -O3 warns wrongly about "?" + a temporary.
+        address.append("?").append(
+            replaced(replaced(profile.queryTemplate, "{keyword}", percentEncodeQueryValue(keyword)),
+                     "{page}", std::to_string(page)));
     return address;
 }
 
