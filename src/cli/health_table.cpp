@@ -30,7 +30,7 @@ std::string healthTableText(const std::vector<ChannelHealth>& table, std::int64_
     for (const ChannelHealth& health : table) {
         std::string rows;
         for (const int n : health.recentRows)
-            rows += (rows.empty() ? "" : ",") + std::to_string(n);
+            rows.append(rows.empty() ? "" : ",").append(std::to_string(n));
         text += health.channel + "\t" + stateOf(health, now) + "\t" +
                 momentText(health.lastAnswered) + "\t" + (rows.empty() ? "-" : rows) + "\t" +
                 std::to_string(health.failuresInARow) + "\t" +

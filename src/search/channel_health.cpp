@@ -35,7 +35,7 @@ struct Statement {
 std::string rowsText(const std::vector<int>& rows) {
     std::string text;
     for (const int n : rows)
-        text += (text.empty() ? "" : ",") + std::to_string(n);
+        text.append(text.empty() ? "" : ",").append(std::to_string(n));
     return text;
 }
 
