@@ -22,7 +22,8 @@ std::pair<int, int> itemsOf(const JsonServiceShape& shape, int page) {
 
 json diskItem(const std::string& keyword, int n) {
     return {{"disk_id", "d" + paddedNumber(n)},
-            {"disk_name", "<em>" + keyword + "</em> 合集 " + std::to_string(n)},
+            {"disk_name",
+             std::string("<em>").append(keyword).append("</em> 合集 ").append(std::to_string(n))},
             {"disk_pass", fakeServiceCode(n)},
             {"disk_type", "QUARK"},
             {"link", fakeServiceLink(n)},
@@ -87,7 +88,8 @@ std::string fakeServiceLink(int number) {
 }
 
 std::string fakeServiceCode(int number) {
-    return number % 3 == 0 ? "" : "c" + std::to_string(number % 1000);
+    // Appended in two steps: g++ 12 at -O3 warns wrongly about a literal joined to a temporary.
+    return number % 3 == 0 ? "" : std::string("c").append(std::to_string(number % 1000));
 }
 
 std::string fakeServiceTime(int number) {
