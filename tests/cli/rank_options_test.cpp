@@ -189,7 +189,7 @@ TEST(CliRank, EachFormTellsScoreAndTime) {
         const char separator = format == std::string("tsv") ? '\t' : ',';
         EXPECT_NE(table[0].find(std::string(1, separator) + "time"), std::string::npos) << table[0];
         // The second newest: row 5, of 1 May 2025.
-        EXPECT_TRUE(table[2].starts_with("5" + std::string(1, separator))) << table[2];
+        EXPECT_TRUE(table[2].starts_with(std::string("5").append(1, separator))) << table[2];
         EXPECT_NE(table[2].find(std::string(1, separator) + "2025-05-01"), std::string::npos)
             << table[2];
     }

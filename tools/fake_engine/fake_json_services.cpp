@@ -21,7 +21,7 @@ std::pair<int, int> itemsOf(const JsonServiceShape& shape, int page) {
 }
 
 json diskItem(const std::string& keyword, int n) {
-    return {{"disk_id", "d" + paddedNumber(n)},
+    return {{"disk_id", std::string("d").append(paddedNumber(n))},
             {"disk_name",
              std::string("<em>").append(keyword).append("</em> 合集 ").append(std::to_string(n))},
             {"disk_pass", fakeServiceCode(n)},
