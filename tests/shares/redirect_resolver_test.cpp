@@ -83,19 +83,20 @@ TEST(RedirectResolver, AProxySetLaterCarriesTheRequests) {
 }
 
 // The gap is a floor: no two of the resolver's requests start closer together than it, however
-// fast the engine answers (seen from the engine, which reads a request a little after it was
-// sent: a few milliseconds are the network's, not the pace's).
+// fast the engine answers. Seen from the engine, which reads a request a little after it was
+// sent: the first waits for its connection to be made (long under a thread checker), so the
+// gaps are measured from the second on, and some milliseconds are the network's, not the pace's.
 TEST(RedirectResolver, RequestsAreNeverCloserThanTheGap) {
     fake::FakeSearchEngine engine;
     constexpr auto gap = 150ms;
     RedirectResolver resolver({.gap = gap}, {}, {"/static/captcha/"});
-    for (const int hit : {0, 1, 2, 3})
+    for (const int hit : {0, 1, 2, 3, 4})
         EXPECT_TRUE(
             resolver.resolve(fake::fakeHitAddress("pan.quark.cn", hit, engine.host())).target);
     const std::vector<fake::EngineRequest> requests = engine.requests();
-    ASSERT_EQ(requests.size(), 4u);
-    for (std::size_t i = 1; i < requests.size(); ++i)
-        EXPECT_GE(requests[i].at - requests[i - 1].at, gap - 10ms) << "request " << i;
+    ASSERT_EQ(requests.size(), 5u);
+    for (std::size_t i = 2; i < requests.size(); ++i)
+        EXPECT_GE(requests[i].at - requests[i - 1].at, gap - 25ms) << "request " << i;
 }
 
 } // namespace
