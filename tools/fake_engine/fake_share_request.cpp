@@ -1,26 +1,18 @@
 #include "fake_engine/fake_share_request.h"
 
+#include "text/percent_encoding.h"
+
 namespace shareseek::fake {
 namespace {
-
-int hex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::string decoded(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text[at] == '+') {
             out += ' ';
-        } else if (text[at] == '%' && at + 2 < text.size() && hex(text[at + 1]) >= 0 &&
-                   hex(text[at + 2]) >= 0) {
-            out += static_cast<char>(hex(text[at + 1]) * 16 + hex(text[at + 2]));
+        } else if (text[at] == '%' && at + 2 < text.size() && hexValue(text[at + 1]) >= 0 &&
+                   hexValue(text[at + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[at + 1]) * 16 + hexValue(text[at + 2]));
             at += 2;
         } else {
             out += text[at];
