@@ -28,6 +28,9 @@ struct ServiceChecker {
     std::span<const int> goneStatuses;
     CheckRequest (*firstRequest)(const ShareLink& share, const std::string& origin);
     CheckStep (*read)(const Reading& reading);
+    // What the answer that decided "alive" or "needs a code" says the share holds; none for a
+    // service whose answers are not read that far.
+    ShareDetails (*details)(const Reading& reading) = nullptr;
 };
 
 extern const ServiceChecker baiduChecker, aliyunChecker, quarkChecker, tianyiChecker, pan123Checker,

@@ -68,7 +68,12 @@ CheckStep readCheckAnswer(const ShareLink& share, int step, const CheckAnswer& a
             return undecided(std::string(notRecognised));
         fields = std::move(parsed);
     }
-    return checker->read({share, step, answer, fields, origin});
+    const Reading reading{share, step, answer, fields, origin};
+    CheckStep read = checker->read(reading);
+    if (read.verdict && checker->details &&
+        (read.verdict->verdict == Verdict::alive || read.verdict->verdict == Verdict::needsCode))
+        read.verdict->details = checker->details(reading);
+    return read;
 }
 
 } // namespace shareseek

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "checks/share_details.h"
+
 #include <string>
 
 // Whether a share is still there, as its service answered.
@@ -18,10 +20,10 @@ struct CheckVerdict {
     // needs a code when the row's own code was refused ("提取码不对") or could not be tried;
     // else empty.
     std::string reason;
-};
+    // What the share holds, where the answer that decided said it.
+    ShareDetails details;
 
-inline bool operator==(const CheckVerdict& a, const CheckVerdict& b) {
-    return a.verdict == b.verdict && a.reason == b.reason;
-}
+    bool operator==(const CheckVerdict&) const = default;
+};
 
 } // namespace shareseek

@@ -1,10 +1,13 @@
 #include "checks/verdict_store.h"
 
+#include "checks/details_json.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace shareseek {
 
@@ -16,6 +19,8 @@ using Opening = VerdictStore::Opening;
 
 // Marks a file as ours (PRAGMA application_id): "SSVD".
 constexpr int applicationId = 0x53535644;
+// 2: the share's details beside its verdict.
+constexpr int schemaVersion = 2;
 
 using namespace std::chrono_literals;
 
@@ -82,23 +87,46 @@ Opening examine(sqlite3* db) {
 }
 
 // The id and the table in one transaction, so that no other program sees one without the
-// other.
+// other. A file of an earlier version (no details) is upgraded in place: its verdicts hold.
 Opening prepareSchema(sqlite3* db) {
+    const auto failed = [db](int result) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return damaged(result) ? Opening::damaged : Opening::unusable;
+    };
     for (const std::string& sql :
          {std::string("PRAGMA journal_mode=WAL"), std::string("BEGIN IMMEDIATE"),
           "PRAGMA application_id=" + std::to_string(applicationId),
           std::string("CREATE TABLE IF NOT EXISTS verdicts (kind TEXT NOT NULL, id TEXT NOT NULL, "
                       "code TEXT NOT NULL, verdict INTEGER NOT NULL, reason TEXT NOT NULL, "
                       "checked INTEGER NOT NULL, holds_until INTEGER NOT NULL, "
-                      "PRIMARY KEY (kind, id, code))"),
-          std::string("COMMIT")}) {
-        const int result = run(db, sql);
-        if (result != SQLITE_OK) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return damaged(result) ? Opening::damaged : Opening::unusable;
-        }
+                      "details TEXT NOT NULL DEFAULT '', PRIMARY KEY (kind, id, code))")}) {
+        if (const int result = run(db, sql); result != SQLITE_OK)
+            return failed(result);
     }
+    std::string hasDetails;
+    if (const int result = single(db,
+                                  "SELECT count(*) FROM pragma_table_info('verdicts') "
+                                  "WHERE name = 'details'",
+                                  hasDetails);
+        result != SQLITE_OK)
+        return failed(result);
+    std::vector<std::string> upgrade;
+    if (hasDetails == "0")
+        upgrade.emplace_back("ALTER TABLE verdicts ADD COLUMN details TEXT NOT NULL DEFAULT ''");
+    upgrade.push_back("PRAGMA user_version=" + std::to_string(schemaVersion));
+    upgrade.emplace_back("COMMIT");
+    for (const std::string& sql : upgrade)
+        if (const int result = run(db, sql); result != SQLITE_OK)
+            return failed(result);
     return Opening::sound;
+}
+
+std::string_view columnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text
+               ? std::string_view(reinterpret_cast<const char*>(text),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+               : std::string_view();
 }
 
 std::string kindName(ShareKind kind) {
@@ -180,10 +208,11 @@ std::optional<CheckVerdict> VerdictStore::holding(const ShareLink& share) {
         return std::nullopt;
     sqlite3_stmt* statement = nullptr;
     std::optional<CheckVerdict> found;
-    if (sqlite3_prepare_v2(db_,
-                           "SELECT verdict, reason FROM verdicts WHERE kind = ? AND id = ? AND "
-                           "code = ? AND holds_until > ?",
-                           -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(
+            db_,
+            "SELECT verdict, reason, details FROM verdicts WHERE kind = ? AND id = ? AND "
+            "code = ? AND holds_until > ?",
+            -1, &statement, nullptr) != SQLITE_OK)
         return std::nullopt;
     const std::string kind = kindName(share.kind);
     sqlite3_bind_text(statement, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
@@ -195,7 +224,8 @@ std::optional<CheckVerdict> VerdictStore::holding(const ShareLink& share) {
         const unsigned char* reason = sqlite3_column_text(statement, 1);
         if (verdict >= 0 && verdict <= static_cast<int>(Verdict::unknown))
             found = CheckVerdict{static_cast<Verdict>(verdict),
-                                 reason ? reinterpret_cast<const char*>(reason) : ""};
+                                 reason ? reinterpret_cast<const char*>(reason) : "",
+                                 detailsFromJson(columnText(statement, 2))};
     }
     sqlite3_finalize(statement);
     return found;
@@ -207,7 +237,7 @@ bool VerdictStore::remember(const ShareLink& share, const CheckVerdict& verdict)
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_,
                            "INSERT OR REPLACE INTO verdicts (kind, id, code, verdict, reason, "
-                           "checked, holds_until) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                           "checked, holds_until, details) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                            -1, &statement, nullptr) != SQLITE_OK)
         return false;
     const std::string kind = kindName(share.kind);
@@ -219,6 +249,8 @@ bool VerdictStore::remember(const ShareLink& share, const CheckVerdict& verdict)
     sqlite3_bind_text(statement, 5, verdict.reason.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(statement, 6, now);
     sqlite3_bind_int64(statement, 7, now + verdictHolds(verdict).count());
+    const std::string details = verdict.details.empty() ? "" : detailsJson(verdict.details);
+    sqlite3_bind_text(statement, 8, details.c_str(), -1, SQLITE_TRANSIENT);
     const bool written = sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_finalize(statement);
     return written;
