@@ -1,14 +1,36 @@
 #include "cli/checked_rows.h"
 
+#include "cli/row_fields.h"
 #include "files/user_files.h"
+
+#include <algorithm>
 
 #include <cstdio>
 
 namespace shareseek::cli {
+namespace {
+
+// Whether `row`, its verdict come, is one of the rows asked for.
+bool chosen(const CheckPlan& plan, const Row& row) {
+    if (!row.check)
+        return !plan.choosesRows();
+    if (plan.aliveOnly && row.check->verdict != Verdict::alive)
+        return false;
+    if (plan.minSize) {
+        const std::optional<std::int64_t> size = sizeOf(row);
+        if (!size || *size < *plan.minSize)
+            return false;
+    }
+    return plan.fileKinds.empty() || std::ranges::any_of(plan.fileKinds, [&](FileKind kind) {
+               return holdsKind(row.check->details, kind);
+           });
+}
+
+} // namespace
 
 CheckedRows::CheckedRows(RowWriter& writer, const CheckPlan& plan, const HttpLimits& limits,
                          bool verdictLines)
-    : writer_(writer), aliveOnly_(plan.aliveOnly), verdictLines_(verdictLines && !plan.aliveOnly),
+    : writer_(writer), plan_(plan), verdictLines_(verdictLines && !plan.choosesRows()),
       recheck_(plan.recheck) {
     const FilePath store = plan.cacheFolder.empty() ? FilePath() : verdictFileIn(plan.cacheFolder);
     const auto checker = makeLinkChecker(store, plan.pace, limits, plan.origins);
@@ -31,9 +53,9 @@ bool CheckedRows::row(const Row& row) {
         if (failed_)
             return false;
         if (!row.share) {
-            if (!aliveOnly_ && waiting_.empty() && !give(row))
+            if (!plan_.choosesRows() && waiting_.empty() && !give(row))
                 return false;
-            if (!aliveOnly_ && !waiting_.empty())
+            if (!plan_.choosesRows() && !waiting_.empty())
                 waiting_.push_back({row, true});
             return !failed_;
         }
@@ -77,8 +99,7 @@ void CheckedRows::decide(std::size_t slot, const CheckVerdict& verdict) {
 void CheckedRows::giveDecided() {
     while (!waiting_.empty() && waiting_.front().decided) {
         const Row& front = waiting_.front().row;
-        const bool wanted = !aliveOnly_ || (front.check && front.check->verdict == Verdict::alive);
-        if (wanted && !failed_)
+        if (chosen(plan_, front) && !failed_)
             failed_ = !give(front);
         waiting_.pop_front();
         ++firstSlot_;

@@ -38,7 +38,7 @@ private:
     bool give(const Row& row);
 
     RowWriter& writer_;
-    bool aliveOnly_;
+    CheckPlan plan_;
     bool verdictLines_;
     bool recheck_;
     std::unique_ptr<CheckQueue> queue_;

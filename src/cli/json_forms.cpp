@@ -40,10 +40,11 @@ public:
         : sink_(std::move(sink)), withStatus_(withStatus) {}
     bool row(const Row& row) override { return sink_(dump(rowJson(row, withStatus_)) + "\n"); }
     bool verdict(int number, const CheckVerdict& verdict) override {
-        const json line = {{"type", "check"},
-                           {"n", number},
-                           {"status", verdictName(verdict.verdict)},
-                           {"reason", orNull(verdict.reason)}};
+        json line = {{"type", "check"},
+                     {"n", number},
+                     {"status", verdictName(verdict.verdict)},
+                     {"reason", orNull(verdict.reason)}};
+        putDetails(line, verdict.details);
         return sink_(dump(line) + "\n");
     }
     bool end(const std::vector<SiteOutcome>& outcomes) override {

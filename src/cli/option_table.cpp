@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <map>
 
 namespace shareseek::cli {
@@ -169,37 +170,6 @@ std::vector<OptionDescription> describeOptions() {
              options.plan.resolvePace.gap = std::chrono::milliseconds(cl.resolveGap);
              return std::nullopt;
          }},
-        {"--check", "",
-         "ask each row's share service whether the share is still there: adds status (alive, "
-         "dead, needs_code, unknown) and reason",
-         &CL::check, nullptr},
-        {"--alive-only", "", "only rows whose share is alive (checks them, as --check)",
-         &CL::aliveOnly,
-         [](CL& cl, Options& options) -> Error {
-             options.checks.aliveOnly = cl.aliveOnly;
-             options.checks.check = cl.check || cl.aliveOnly;
-             return std::nullopt;
-         }},
-        {"--recheck", "",
-         "ask each share's service again even when a remembered verdict still holds (as "
-         "--check)",
-         &CL::recheck,
-         [](CL& cl, Options& options) -> Error {
-             options.checks.recheck = cl.recheck;
-             options.checks.check = options.checks.check || cl.recheck;
-             return std::nullopt;
-         }},
-        {"--check-gap", "MS",
-         "milliseconds between two requests to one share service (default 300)", &CL::checkGap,
-         [](CL& cl, Options& options) -> Error {
-             if (cl.checkGap < 0)
-                 return "--check-gap must not be negative";
-             options.checks.pace.gap = std::chrono::milliseconds(cl.checkGap);
-             return std::nullopt;
-         }},
-        {"--check-origin", "KIND=ADDRESS",
-         "ask a share service elsewhere: KIND=http://host:port (a test server); repeatable",
-         &CL::checkOrigins, readCheckOrigins},
         {"--cache", "FOLDER",
          "the folder of the remembered verdicts (default: $XDG_CACHE_HOME/shareseek); \"none\" "
          "remembers nothing",
@@ -239,6 +209,11 @@ std::vector<OptionDescription> describeOptions() {
              return std::nullopt;
          }},
     };
+    // The checks before --cache, as they were written in the table.
+    const auto cache = std::ranges::find(table, std::string("--cache"), &OptionDescription::names);
+    std::vector<OptionDescription> checks = checkOptions();
+    table.insert(cache, std::make_move_iterator(checks.begin()),
+                 std::make_move_iterator(checks.end()));
     // The sources beside the sites, after --cache: they keep what they learn beside the verdicts.
     for (OptionDescription& option : sourceOptions())
         table.push_back(std::move(option));

@@ -38,6 +38,8 @@ struct CommandLine {
     bool resolve = false;
     long long resolveGap = ResolverPace().gap.count();
     bool check = false, aliveOnly = false, recheck = false;
+    std::string minSize;
+    std::vector<std::string> fileKinds;
     long long checkGap = CheckPace().gap.count();
     std::vector<std::string> checkOrigins;
     std::string cache;
@@ -68,6 +70,9 @@ struct OptionDescription {
 };
 
 const std::vector<OptionDescription>& optionTable();
+
+// The options of the checks and of the rows chosen by them (in the table before --cache).
+std::vector<OptionDescription> checkOptions();
 
 // The options of the channels' names and health and of the search services (in the table
 // after --cache).

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "checks/link_checker.h"
+#include "checks/share_details.h"
 #include "cli/ordered_search.h"
 #include "files/file_path.h"
 #include "rank/row_order.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 // The command line of shareseek-cli.
 namespace shareseek::cli {
@@ -19,9 +22,16 @@ struct CheckPlan {
     bool check = false;
     bool aliveOnly = false; // only rows whose share is alive
     bool recheck = false;   // ask again even when a remembered verdict holds
+    // Only rows whose share holds at least this many bytes, or a file of one of these kinds, as
+    // its service said.
+    std::optional<std::int64_t> minSize;
+    std::vector<FileKind> fileKinds;
     CheckPace pace;
     CheckOrigins origins; // where each service is asked, when not at its own host
     FilePath cacheFolder; // where verdicts are remembered; empty: nowhere
+
+    // Whether rows are chosen by their verdicts: each must wait for its own.
+    bool choosesRows() const { return aliveOnly || minSize || !fileKinds.empty(); }
 };
 
 // Each row's relevance and time, the rows left out by them, and the order of the forms

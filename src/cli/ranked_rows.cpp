@@ -1,5 +1,7 @@
 #include "cli/ranked_rows.h"
 
+#include "cli/row_fields.h"
+
 #include "text/codepage.h"
 
 namespace shareseek::cli {
@@ -42,6 +44,7 @@ bool RankedRows::row(const Row& given) {
                        .relevant = relevance.relevant};
     if (row.check)
         keys.verdict = row.check->verdict;
+    keys.size = sizeOf(row);
     if (row.share)
         keys.kind = row.share->kind, keys.shareId = row.share->id;
     if (!rank::passes(keys, filter_)) {

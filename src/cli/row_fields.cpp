@@ -54,7 +54,52 @@ std::string reasonOf(const Row& row) {
     return row.check ? row.check->reason : std::string();
 }
 
+std::string optionalText(const std::optional<std::int64_t>& value) {
+    return value ? std::to_string(*value) : std::string();
+}
+
+json optionalJson(const std::optional<std::int64_t>& value) {
+    return value ? json(*value) : json(nullptr);
+}
+
+const ShareDetails* detailsOf(const Row& row) {
+    return row.check ? &row.check->details : nullptr;
+}
+
 } // namespace
+
+std::optional<std::int64_t> sizeOf(const Row& row) {
+    if (const ShareDetails* details = detailsOf(row); details && details->size)
+        return details->size;
+    return row.size.empty() ? std::nullopt : parseSize(row.size);
+}
+
+std::optional<std::int64_t> fileCountOf(const Row& row) {
+    if (const ShareDetails* details = detailsOf(row); details && details->fileCount)
+        return details->fileCount;
+    return row.files >= 0 ? std::optional<std::int64_t>(row.files) : std::nullopt;
+}
+
+std::string shareNameOf(const Row& row) {
+    const ShareDetails* details = detailsOf(row);
+    return details ? details->name : std::string();
+}
+
+void putDetails(json& object, const ShareDetails& details) {
+    object["share_name"] = orNull(details.name);
+    object["size"] = optionalJson(details.size);
+    object["file_count"] = optionalJson(details.fileCount);
+    if (details.files.empty()) {
+        object["files"] = nullptr;
+        return;
+    }
+    json files = json::array();
+    for (const SharedFile& file : details.files) {
+        json entry{{"name", file.name}, {"size", optionalJson(file.size)}, {"dir", file.folder}};
+        files.push_back(std::move(entry));
+    }
+    object["files"] = std::move(files);
+}
 
 std::string utf8(const Text& text) {
     return textToUtf8(text);
@@ -81,7 +126,13 @@ std::vector<Column> delimitedColumns(bool withStatus) {
         {"time", [](const Row& row) { return row.time; }},
     };
     if (withStatus)
-        columns.insert(columns.end(), {{"status", statusOf}, {"reason", reasonOf}});
+        columns.insert(
+            columns.end(),
+            {{"status", statusOf},
+             {"reason", reasonOf},
+             {"share_name", shareNameOf},
+             {"size", [](const Row& row) { return optionalText(sizeOf(row)); }},
+             {"file_count", [](const Row& row) { return optionalText(fileCountOf(row)); }}});
     return columns;
 }
 
@@ -104,13 +155,20 @@ json rowJson(const Row& row, bool withStatus) {
         object["score"] = *row.score;
         object["relevant"] = row.relevant; // false: title and snippet share nothing with it
     }
+    // A search service's own words for the size, and what they come to.
     if (!row.size.empty())
-        object["size"] = row.size;
-    if (row.files >= 0)
-        object["files"] = row.files;
+        object["size_text"] = row.size;
+    if (const std::optional<std::int64_t> size = sizeOf(row))
+        object["size"] = *size;
+    if (const std::optional<std::int64_t> count = fileCountOf(row))
+        object["file_count"] = *count;
     if (withStatus) {
         object["status"] = orNull(statusOf(row));
         object["reason"] = orNull(reasonOf(row));
+        // An unchecked row's details are not known: null, as its status.
+        putDetails(object, row.check ? row.check->details : ShareDetails{});
+        object["size"] = optionalJson(sizeOf(row));
+        object["file_count"] = optionalJson(fileCountOf(row));
     }
     return object;
 }

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,17 @@ std::string utf8(const Text& text);
 // the system's text.
 std::string titleOf(const Row& row);
 std::string snippetOf(const Row& row);
+
+// The share's size in bytes: as its service said in the check's answer, else as a search
+// service listed it (when that reads as a size).
+std::optional<std::int64_t> sizeOf(const Row& row);
+// Its files and folders as counted by the same.
+std::optional<std::int64_t> fileCountOf(const Row& row);
+// The share's own name, as its service said; empty when not said.
+std::string shareNameOf(const Row& row);
+// "share_name", "size", "file_count" and "files" of `details` into `object`, null where not
+// said.
+void putDetails(nlohmann::json& object, const ShareDetails& details);
 
 // A column of the delimited forms and what it holds of a row (UTF-8, empty when unknown).
 struct Column {

@@ -521,7 +521,7 @@ TEST(Cli, SearchServicesAreAskedBesideTheSites) {
         ++bySite[row["site"]];
         numbers.insert(row["n"].get<int>());
         if (row["site"] == "qkpanso.com") {
-            EXPECT_EQ(row["files"], 3);
+            EXPECT_EQ(row["file_count"], 3);
             if (row["address"] == fake::fakeServiceLink(1)) {
                 EXPECT_EQ(row["code"], fake::fakeServiceCode(1));
             }
@@ -566,7 +566,8 @@ TEST(Cli, AUserAddedServiceWorksEndToEnd) {
         EXPECT_EQ(row["site"], "mine");
         links.insert(row["address"]);
         EXPECT_TRUE(row["title"].get<std::string>().starts_with("电影 合集 "));
-        EXPECT_EQ(row["size"], "tg:someone");
+        EXPECT_EQ(row["size_text"], "tg:someone");
+        EXPECT_FALSE(row.contains("size")) << "no size in those words";
     }
     for (int n = 1; n <= 6; ++n)
         EXPECT_TRUE(links.contains(fake::fakeServiceLink(n))) << n;
@@ -732,11 +733,11 @@ TEST(Cli, CheckTellsWhetherEachShareIsStillThere) {
     for (const json& row : aliveOnly)
         EXPECT_EQ(row["status"], "alive");
 
-    // The delimited forms end their header with the two fields.
+    // The delimited forms end their header with the check's fields.
     const std::vector<std::string> tsv =
         lines(runCli(searchOf(engine, withChecks({"--check"}), "tsv")).out);
     ASSERT_FALSE(tsv.empty());
-    EXPECT_TRUE(tsv[0].ends_with("\tstatus\treason")) << tsv[0];
+    EXPECT_TRUE(tsv[0].ends_with("\tstatus\treason\tshare_name\tsize\tfile_count")) << tsv[0];
 
     // --recheck asks every service again, held verdicts or not: a request for each of the eight
     // shares at least.
