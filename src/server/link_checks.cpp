@@ -83,6 +83,14 @@ json resultOf(const Item& item, long long now) {
     result["expires_at"] = now + holds(*item.verdict).count();
     if (!item.verdict->reason.empty())
         result["summary"] = item.verdict->reason;
+    // Ours beside the clients' fields: what the share holds, where its service said.
+    const ShareDetails& details = item.verdict->details;
+    if (!details.name.empty())
+        result["share_name"] = details.name;
+    if (details.size)
+        result["size"] = *details.size;
+    if (details.fileCount)
+        result["file_count"] = *details.fileCount;
     return result;
 }
 

@@ -25,12 +25,19 @@ std::string timeOf(const ServedRow& row) {
     return row.time.empty() ? std::string(unknownTime) : row.time;
 }
 
-// What we add to a link beside the clients' fields: its status once asked.
+// What we add to a link beside the clients' fields: its status once asked, and what the share
+// holds where that is known.
 void addOurs(json& link, const ServedRow& row) {
     if (!row.status.empty()) {
         link["status"] = row.status;
         link["reason"] = row.reason;
     }
+    if (!row.shareName.empty())
+        link["share_name"] = row.shareName;
+    if (row.size)
+        link["size"] = *row.size;
+    if (row.fileCount)
+        link["file_count"] = *row.fileCount;
 }
 
 json resultOf(const ServedRow& row) {

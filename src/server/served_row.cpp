@@ -27,6 +27,10 @@ std::string targetOf(const cli::Row& row) {
     return row.realAddress.empty() ? cli::utf8(row.address) : cli::utf8(row.realAddress);
 }
 
+json numberOrNull(const std::optional<std::int64_t>& value) {
+    return value ? json(*value) : json(nullptr);
+}
+
 } // namespace
 
 std::string linkTypeOf(const cli::Row& row) {
@@ -58,7 +62,10 @@ ServedRow servedRow(const cli::Row& row, const RowSources& sources) {
     if (row.check) {
         served.status = std::string(verdictName(row.check->verdict));
         served.reason = row.check->reason;
+        served.shareName = row.check->details.name;
     }
+    served.size = cli::sizeOf(row);
+    served.fileCount = cli::fileCountOf(row);
     return served;
 }
 
@@ -76,7 +83,10 @@ json rowsToJson(const std::vector<ServedRow>& rows) {
                        {"password", row.password},
                        {"time", row.time},
                        {"status", row.status},
-                       {"reason", row.reason}});
+                       {"reason", row.reason},
+                       {"share_name", row.shareName},
+                       {"size", numberOrNull(row.size)},
+                       {"file_count", numberOrNull(row.fileCount)}});
     return out;
 }
 
@@ -91,9 +101,15 @@ std::optional<std::vector<ServedRow>> rowsFromJson(const json& document) {
             const json value = item.value(name, json());
             return value.is_string() ? value.get<std::string>() : std::string();
         };
+        const auto number = [&](const char* name) -> std::optional<std::int64_t> {
+            const json value = item.value(name, json());
+            return value.is_number_integer() ? std::optional(value.get<std::int64_t>())
+                                             : std::nullopt;
+        };
         rows.push_back({item["n"].get<int>(), text("channel"), text("site"), text("title"),
                         text("content"), text("address"), text("type"), text("url"),
-                        text("password"), text("time"), text("status"), text("reason")});
+                        text("password"), text("time"), text("status"), text("reason"),
+                        text("share_name"), number("size"), number("file_count")});
     }
     return rows;
 }

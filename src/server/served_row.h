@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ struct ServedRow {
     std::string type, url, password;
     std::string time;           // RFC 3339; empty when unknown
     std::string status, reason; // empty when not asked
+    // What the share holds, where its check said.
+    std::string shareName;
+    std::optional<std::int64_t> size, fileCount;
 };
 
 // Where each row of a search came from, by the caption the row carries.
