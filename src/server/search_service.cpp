@@ -145,9 +145,15 @@ SearchAnswer SearchService::search(const SearchQuery& query, const std::string& 
     }
     SearchAnswer answer;
     if (waitForTurn()) {
-        answer.rows = run(query);
+        // A search that fails (no memory, no thread) gives its turn back and is said to
+        // everyone waiting on it; nothing is cached.
+        try {
+            answer.rows = runner_ ? runner_(query) : run(query);
+            cache_.keep(key, answer.rows);
+        } catch (const std::exception& failure) {
+            answer = {.status = 500, .message = std::string("搜索失败: ") + failure.what()};
+        }
         endTurn();
-        cache_.keep(key, answer.rows);
     } else {
         answer = {.status = 503,
                   .retryAfter =

@@ -6,6 +6,7 @@
 #include "server/server_config.h"
 
 #include <condition_variable>
+#include <functional>
 #include <future>
 
 // The searches the service runs for its clients: answered from the cache while fresh; the
@@ -14,7 +15,7 @@
 namespace shareseek::server {
 
 struct SearchAnswer {
-    int status = 200; // 200, or 429 (rate), 503 (no turn in time)
+    int status = 200; // 200, or 429 (rate), 503 (no turn in time), 500 (the search failed)
     Rows rows;
     bool cached = false;
     std::chrono::seconds retryAfter{0};
@@ -33,6 +34,10 @@ public:
     // asked through the engines, by host) a request may name.
     std::vector<std::string> channels() const;
     std::vector<std::string> plugins() const;
+    // How a search is run in place of the real one (tests); none: the real one.
+    using Runner = std::function<Rows(const SearchQuery&)>;
+    void setRunner(Runner runner) { runner_ = std::move(runner); }
+
     // Searches run so far (not answered from the cache), for tests and health.
     int searchesRun() const { return searchesRun_; }
 
@@ -53,6 +58,7 @@ private:
     int running_ = 0;
     std::map<std::string, std::shared_future<SearchAnswer>> inFlight_;
     std::atomic<int> searchesRun_{0};
+    Runner runner_;
 };
 
 // The same query, however its lists were ordered: the key of the cache and of searches in

@@ -56,6 +56,22 @@ TEST(ServerLimits, TheSameSearchAskedTwiceAtOnceRunsOnce) {
     EXPECT_EQ(engine.requests().size(), 2u); // one page of each of the two sites
 }
 
+// A search that fails is a 500 that says so, and gives its turn back: the same query runs again
+// at once, even with one search at a time.
+TEST(ServerLimits, AFailedSearchIsSaidAndHoldsNothing) {
+    FakeSearchEngine engine({.hitsPerPage = 2});
+    RunningServer server(serverOf(engine.host(), {"--max-searches", "1", "--queue-wait", "0"}));
+    server.service().searches().setRunner(
+        [](const server::SearchQuery&) -> server::Rows { throw std::runtime_error("no thread"); });
+    const testing::Answer failed = server.get("/api/search?kw=one");
+    EXPECT_EQ(failed.status, 500);
+    EXPECT_EQ(failed.body["message"], "搜索失败: no thread");
+    server.service().searches().setRunner(nullptr);
+    const testing::Answer again = server.get("/api/search?kw=one&res=results");
+    EXPECT_EQ(again.status, 200) << again.body.dump();
+    EXPECT_EQ(again.body["data"]["total"], 4) << "not answered from a cache of the failure";
+}
+
 // Each client's searches that cost the engines something are rated; answers from the cache
 // are not.
 TEST(ServerLimits, AClientsUncachedSearchesAreRated) {
