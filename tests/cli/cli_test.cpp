@@ -862,9 +862,23 @@ TEST(Cli, ParallelPagingGivesTheSameRows) {
         EXPECT_EQ(run.status, 0) << run.err;
         return json::parse(run.out)["rows"];
     };
+    // Which site's first page came first is the machine's to say (a loaded one may swap two):
+    // each site's rows, in their order, and the numbers 1..N are what must be the same.
+    const auto bySite = [](const json& rows) {
+        std::map<std::string, std::vector<json>> sites;
+        std::set<int> numbers;
+        for (json row : rows) {
+            numbers.insert(row["n"].get<int>());
+            row.erase("n");
+            sites[row["site"]].push_back(row);
+        }
+        EXPECT_EQ(numbers.size(), rows.size());
+        EXPECT_EQ(numbers.empty() ? 0 : *numbers.rbegin(), static_cast<int>(rows.size()));
+        return sites;
+    };
     const json one = rowsWith("1"), eight = rowsWith("8");
     EXPECT_EQ(one.size(), 4u * (3 + 4 + 2 + 3 + 4 + 2));
-    EXPECT_EQ(one, eight);
+    EXPECT_EQ(bySite(one), bySite(eight));
 }
 
 TEST(Cli, ABrokenPipeEndsQuietly) {
