@@ -141,9 +141,9 @@ FileList readFileList(const json* list, std::size_t pageSize, std::optional<std:
     // only the files kept are wanted.
     const std::size_t bound = std::max(pageSize, maxListedFiles);
     const std::size_t entries = list->size();
-    bool whole =
-        entries <= bound && ((pageSize > 0 && entries < pageSize) ||
-                             (saidCount && *saidCount == static_cast<std::int64_t>(entries)));
+    // The service's own count decides where it gave one.
+    bool whole = entries <= bound && (saidCount ? *saidCount == static_cast<std::int64_t>(entries)
+                                                : pageSize > 0 && entries < pageSize);
     bool summed = true;
     std::int64_t sum = 0;
     std::size_t seen = 0;

@@ -35,8 +35,8 @@ SharedFile listedFile(const std::string& name, std::optional<std::int64_t> size,
 // A service's list of files as far as it goes.
 struct FileList {
     std::vector<SharedFile> files; // the first maxListedFiles
-    // How many entries, when the list held every one of its level (fewer than a page, or as
-    // many as the service counted) and each was read.
+    // How many entries, when the list held every one of its level (as many as the service
+    // counted, or without its count fewer than a page) and each was read.
     std::optional<std::int64_t> count;
     std::optional<std::int64_t> size; // their sum, when counted and every one a file with a size
 };
