@@ -111,11 +111,12 @@ CheckStep readCaiyun(const Reading& r) {
 } // namespace
 
 const ServiceChecker aliyunChecker{
-    ShareKind::aliyun, "https://api.aliyundrive.com", true, aliyunGone, aliyunRequest, readAliyun};
+    ShareKind::aliyun, "https://api.aliyundrive.com", true, aliyunGone, aliyunRequest, readAliyun,
+    aliyunDetails};
 const ServiceChecker tianyiChecker{
-    ShareKind::tianyi, "https://cloud.189.cn", true, {}, tianyiRequest, readTianyi};
+    ShareKind::tianyi, "https://cloud.189.cn", true, {}, tianyiRequest, readTianyi, tianyiDetails};
 const ServiceChecker pan115Checker{
-    ShareKind::pan115, "https://webapi.115.com", true, {}, pan115Request, read115};
+    ShareKind::pan115, "https://webapi.115.com", true, {}, pan115Request, read115, pan115Details};
 const ServiceChecker caiyunChecker{
     ShareKind::caiyun, "https://caiyun.139.com", true, {}, caiyunRequest, readCaiyun};
 

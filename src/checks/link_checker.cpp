@@ -45,8 +45,9 @@ CheckVerdict LinkChecker::check(const ShareLink& share, bool askAgain) {
         return {Verdict::unknown, "不支持检查"};
     if (!acquire(share.kind))
         return {Verdict::unknown, "暂停检查（服务要求稍后再试）"};
-    const CheckVerdict verdict = ask(share);
-    release(share.kind, verdict);
+    bool refusedOnTheWay = false;
+    const CheckVerdict verdict = ask(share, refusedOnTheWay);
+    release(share.kind, refusedOnTheWay || refused(verdict));
     if (store_ && saidByTheService(verdict)) {
         std::lock_guard lock(storeMutex_);
         store_->remember(share, verdict);
@@ -81,29 +82,39 @@ void LinkChecker::keepGap(ShareKind kind) {
     service.nextStart = Clock::now() + pace_.gap;
 }
 
-void LinkChecker::release(ShareKind kind, const CheckVerdict& verdict) {
+void LinkChecker::release(ShareKind kind, bool pause) {
     {
         std::lock_guard lock(mutex_);
         Service& service = services_[kind];
         --service.inFlight;
-        if (refused(verdict))
+        if (pause)
             service.pausedUntil = Clock::now() + pace_.pauseAfterRefusal;
     }
     changed_.notify_all();
 }
 
-CheckVerdict LinkChecker::ask(const ShareLink& share) {
+CheckVerdict LinkChecker::ask(const ShareLink& share, bool& refusedOnTheWay) {
     std::optional<CheckRequest> request = firstCheckRequest(share, origins_);
+    // Decided already, with a further request that asks only what the share holds.
+    std::optional<CheckVerdict> settled;
     // A service asks twice at most (a token, then the files).
     for (int step = 0; request && step < 2; ++step) {
         if (step > 0)
             keepGap(share.kind);
-        const CheckStep read = readCheckAnswer(share, step, exchange(*request), origins_);
-        if (read.verdict)
-            return *read.verdict;
-        request = read.next;
+        CheckStep read = readCheckAnswer(share, step, exchange(*request), origins_);
+        if (settled) {
+            if (read.verdict && read.verdict->verdict == settled->verdict)
+                return std::move(*read.verdict);
+            // The share's verdict holds; a refusal of the further request still pauses.
+            refusedOnTheWay = read.verdict && refused(*read.verdict);
+            return *settled;
+        }
+        if (read.verdict && !read.next)
+            return std::move(*read.verdict);
+        settled = std::move(read.verdict);
+        request = std::move(read.next);
     }
-    return {Verdict::unknown, "无法识别的回答"};
+    return settled ? *settled : CheckVerdict{Verdict::unknown, "无法识别的回答"};
 }
 
 void LinkChecker::setProxy(std::optional<std::string> proxy) {

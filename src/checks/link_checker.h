@@ -54,13 +54,15 @@ private:
         std::chrono::steady_clock::time_point nextStart{};
         std::chrono::steady_clock::time_point pausedUntil{};
     };
-    CheckVerdict ask(const ShareLink& share);
+    // `refusedOnTheWay` is set when a request after the verdict was refused.
+    CheckVerdict ask(const ShareLink& share, bool& refusedOnTheWay);
     CheckAnswer exchange(const CheckRequest& request);
     // Waits for a turn of `kind`'s service; false when it is paused.
     bool acquire(ShareKind kind);
     // Within a turn, waits until a further request to the service keeps the gap.
     void keepGap(ShareKind kind);
-    void release(ShareKind kind, const CheckVerdict& verdict);
+    // Ends a turn; with `pause` the service is left alone for a while.
+    void release(ShareKind kind, bool pause);
 
     VerdictStore* store_;
     CheckPace pace_;

@@ -33,6 +33,14 @@ struct ServiceChecker {
     ShareDetails (*details)(const Reading& reading) = nullptr;
 };
 
+// What each service's answers say a share holds (json_details.cpp, two_step_details.cpp).
+ShareDetails baiduDetails(const Reading& reading);
+ShareDetails quarkDetails(const Reading& reading);
+ShareDetails pan123Details(const Reading& reading);
+ShareDetails aliyunDetails(const Reading& reading);
+ShareDetails tianyiDetails(const Reading& reading);
+ShareDetails pan115Details(const Reading& reading);
+
 extern const ServiceChecker baiduChecker, aliyunChecker, quarkChecker, tianyiChecker, pan123Checker,
     lanzouChecker, pan115Checker, ucChecker, caiyunChecker;
 

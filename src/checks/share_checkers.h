@@ -28,6 +28,8 @@ struct CheckAnswer {
 };
 
 // One step of a check: a verdict, or the next request to make (a service that asks twice).
+// Both: the share is decided, and the next request asks only what it holds; that answer's
+// verdict (with its details) stands instead only when it is the same.
 struct CheckStep {
     std::optional<CheckVerdict> verdict;
     std::optional<CheckRequest> next;

@@ -88,10 +88,18 @@ CheckStep readQuark(const Reading& r) {
     return decided(files->empty() ? Verdict::dead : Verdict::alive);
 }
 
-// 123云盘: the share's information; one behind a code is then asked for its files with the
-// row's code.
+// 123云盘: the share's information, then its files with the row's code (empty for a share
+// without one, which is alive already: its files only say what it holds).
 CheckRequest pan123Request(const ShareLink& share, const std::string& origin) {
     return {.address = origin + "/api/share/info?shareKey=" + encoded(share.id),
+            .headers = "Accept: application/json"};
+}
+
+CheckRequest pan123Files(const ShareLink& share, const std::string& origin, std::string_view code) {
+    return {.address = origin +
+                       "/api/share/get?limit=100&next=1&orderBy=file_name&"
+                       "orderDirection=asc&shareKey=" +
+                       encoded(share.id) + "&SharePwd=" + encoded(code) + "&ParentFileId=0&Page=1",
             .headers = "Accept: application/json"};
 }
 
@@ -104,15 +112,10 @@ CheckStep readPan123(const Reading& r) {
         if (code != 0)
             return undecided(std::string(notRecognised));
         if (!flagAt(member(r.fields, "data"), "HasPwd"))
-            return decided(Verdict::alive);
+            return {decided(Verdict::alive).verdict, pan123Files(r.share, r.origin, "")};
         if (r.share.code.empty())
             return codeRefused(r.share);
-        return askNext({.address = r.origin +
-                                   "/api/share/get?limit=100&next=1&orderBy=file_name&"
-                                   "orderDirection=asc&shareKey=" +
-                                   encoded(r.share.id) + "&SharePwd=" + encoded(r.share.code) +
-                                   "&ParentFileId=0&Page=1",
-                        .headers = "Accept: application/json"});
+        return askNext(pan123Files(r.share, r.origin, r.share.code));
     }
     if (code == 0 && listAt(member(r.fields, "data"), "InfoList"))
         return decided(Verdict::alive);
@@ -123,11 +126,12 @@ CheckStep readPan123(const Reading& r) {
 
 } // namespace
 
-const ServiceChecker baiduChecker{ShareKind::baidu, "https://pan.baidu.com", true, {}, baiduRequest,
-                                  readBaidu};
+const ServiceChecker baiduChecker{
+    ShareKind::baidu, "https://pan.baidu.com", true, {}, baiduRequest, readBaidu, baiduDetails};
 const ServiceChecker quarkChecker{
-    ShareKind::quark, "https://drive-h.quark.cn", true, {}, quarkRequest, readQuark};
+    ShareKind::quark, "https://drive-h.quark.cn", true, {}, quarkRequest, readQuark, quarkDetails};
 const ServiceChecker pan123Checker{
-    ShareKind::pan123, "https://www.123pan.com", true, {}, pan123Request, readPan123};
+    ShareKind::pan123, "https://www.123pan.com", true, {}, pan123Request, readPan123,
+    pan123Details};
 
 } // namespace shareseek

@@ -85,6 +85,11 @@ TEST(FakeServices, AnswerOnlyTheRequestsTheirServicesTake) {
     }
 }
 
+// A verdict and its reason, without what the share holds.
+std::pair<Verdict, std::string> said(const CheckVerdict& verdict) {
+    return {verdict.verdict, verdict.reason};
+}
+
 ShareLink withCode(const std::string& link, const std::string& code) {
     ShareLink share = *recogniseShareLink(link);
     share.code = code;
@@ -113,13 +118,14 @@ TEST(Codes, TheRowsCodeIsSentAndDecides) {
              Case{"https://caiyun.139.com/w/i/Fk000003", nullptr, "提取码未能验证"},
          }) {
         SCOPED_TRACE(c.link);
+        // What the shares hold is shown by the tests of details.
         if (c.rightCode) {
-            EXPECT_EQ(checker.check(withCode(c.link, c.rightCode)),
-                      (CheckVerdict{Verdict::alive, ""}));
+            EXPECT_EQ(said(checker.check(withCode(c.link, c.rightCode))),
+                      said({Verdict::alive, ""}));
         }
-        EXPECT_EQ(checker.check(withCode(c.link, "zz99")),
-                  (CheckVerdict{Verdict::needsCode, c.wrongCode}));
-        EXPECT_EQ(checker.check(withCode(c.link, "")), (CheckVerdict{Verdict::needsCode, ""}));
+        EXPECT_EQ(said(checker.check(withCode(c.link, "zz99"))),
+                  said({Verdict::needsCode, c.wrongCode}));
+        EXPECT_EQ(said(checker.check(withCode(c.link, ""))), said({Verdict::needsCode, ""}));
     }
     for (const char* alive : {"https://pan.baidu.com/s/1Fk000001", "https://115.com/s/Fk000001",
                               "https://pan.quark.cn/s/Fk000001"})

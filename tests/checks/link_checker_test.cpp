@@ -2,6 +2,8 @@
 
 #include "fake_engine/loopback_server.h"
 
+#include "support/verdict_printing.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +69,42 @@ TEST(LinkChecker, AsksOnceRemembersAndPausesAServiceThatRefuses) {
                   (CheckVerdict{Verdict::unknown, "不支持检查"}));
     }
     std::filesystem::remove(file);
+}
+
+// 123's file list, asked after its information found the share alive, only adds what the share
+// holds: a refusal of it leaves the share alive (without details) and pauses the service, an
+// answer of another verdict does not overrule the first.
+TEST(LinkChecker, AFurtherRequestOnlyAddsWhatTheShareHolds) {
+    fake::LoopbackServer service([](Connection& c) {
+        while (const auto request = c.readRequest()) {
+            const std::string json = "Content-Type: application/json\r\n";
+            if (request->find("/api/share/info") != std::string::npos)
+                c.send(httpResponse(R"({"code":0,"data":{"HasPwd":false}})", json));
+            else if (request->find("shareKey=limit") != std::string::npos)
+                c.send(httpResponse("{}", json, "429 Too Many Requests"));
+            else if (request->find("shareKey=coded") != std::string::npos)
+                c.send(httpResponse(R"({"code":5104,"message":"提取码错误"})", json));
+            else
+                c.send(httpResponse(
+                    R"({"code":0,"data":{"InfoList":[{"FileName":"a","Size":1,"Type":0}]}})",
+                    json));
+        }
+    });
+    LinkChecker checker(nullptr, {.gap = 0ms}, {.connectTimeout = 2000ms},
+                        {{ShareKind::pan123, service.url("")}});
+    const auto share = [](const char* id) {
+        return *recogniseShareLink(std::string("https://www.123pan.com/s/") + id);
+    };
+    EXPECT_EQ(checker.check(share("files-1")),
+              (CheckVerdict{Verdict::alive,
+                            "",
+                            {.size = 1, .fileCount = 1, .files = {{.name = "a", .size = 1}}}}));
+    EXPECT_EQ(checker.check(share("coded-1")), (CheckVerdict{Verdict::alive, ""}));
+    EXPECT_EQ(checker.requests(), 4);
+    EXPECT_EQ(checker.check(share("limit-1")), (CheckVerdict{Verdict::alive, ""}));
+    EXPECT_NE(checker.check(share("files-2")).reason.find("暂停"), std::string::npos)
+        << "the refusal paused the service";
+    EXPECT_EQ(checker.requests(), 6);
 }
 
 TEST(LinkChecker, ANetworkFailureIsUnknownWithItsReason) {

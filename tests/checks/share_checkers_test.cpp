@@ -1,5 +1,7 @@
 #include "checks/share_checkers.h"
 
+#include "support/verdict_printing.h"
+
 #include <gtest/gtest.h>
 
 namespace shareseek {
@@ -226,8 +228,9 @@ TEST(TwoStepCheckers, BaiduTriesTheCodeThenListsWithItsKey) {
               "http://127.0.0.1:8/share/list?web=1&page=1&num=100&shorturl=AbCdEf&root=1");
     EXPECT_FALSE(keyed.next->post);
     EXPECT_NE(keyed.next->headers.find("Cookie: BDCLND=Rk%2B/x="), std::string::npos);
+    // An empty list, whole: nothing in it, said.
     EXPECT_EQ(readCheckAnswer(share, 1, ok(R"({"errno":0,"list":[]})"), local).verdict,
-              (CheckVerdict{Verdict::alive, ""}));
+              (CheckVerdict{Verdict::alive, "", ShareDetails{.size = 0, .fileCount = 0}}));
     EXPECT_EQ(readCheckAnswer(share, 0, ok(R"({"errno":0})"), local).verdict->verdict,
               Verdict::unknown)
         << "a right code without its key";
@@ -236,8 +239,17 @@ TEST(TwoStepCheckers, BaiduTriesTheCodeThenListsWithItsKey) {
               "http://127.0.0.1:8/share/list?web=1&page=1&num=100&shorturl=AbCdEf&root=1");
 }
 
-// 123 behind a code asks for the files with the row's code.
+// 123 behind a code asks for the files with the row's code; one without a code is alive from
+// its information and asks for its files (an empty code) only to say what it holds.
 TEST(TwoStepCheckers, Pan123TriesTheCodeOnTheFileList) {
+    const CheckStep open =
+        readCheckAnswer(shareOf(pan123, ""), 0, ok(R"({"code":0,"data":{"HasPwd":false}})"), local);
+    EXPECT_EQ(open.verdict, (CheckVerdict{Verdict::alive, ""}));
+    ASSERT_TRUE(open.next.has_value());
+    EXPECT_EQ(open.next->address,
+              "http://127.0.0.1:8/api/share/get?limit=100&next=1&orderBy=file_name&"
+              "orderDirection=asc&shareKey=abcd-EfGh&SharePwd=&ParentFileId=0&Page=1");
+
     const ShareLink share = shareOf(pan123, "9x8y");
     const CheckStep more =
         readCheckAnswer(share, 0, ok(R"({"code":0,"data":{"HasPwd":true}})"), local);
@@ -246,7 +258,7 @@ TEST(TwoStepCheckers, Pan123TriesTheCodeOnTheFileList) {
               "http://127.0.0.1:8/api/share/get?limit=100&next=1&orderBy=file_name&"
               "orderDirection=asc&shareKey=abcd-EfGh&SharePwd=9x8y&ParentFileId=0&Page=1");
     EXPECT_EQ(readCheckAnswer(share, 1, ok(R"({"code":0,"data":{"InfoList":[]}})"), local).verdict,
-              (CheckVerdict{Verdict::alive, ""}));
+              (CheckVerdict{Verdict::alive, "", ShareDetails{.size = 0, .fileCount = 0}}));
     EXPECT_EQ(
         readCheckAnswer(share, 1, ok(R"({"code":5104,"message":"提取码错误"})"), local).verdict,
         (CheckVerdict{Verdict::needsCode, "提取码不对"}));

@@ -50,7 +50,7 @@ Routed baidu(const FakeRequest& r) {
             !form.contains("vcode_str"))
             return badRequest();
         const std::string id = *r.at("surl"), pwd = form.at("pwd");
-        return {.id = id, .settled = [id, pwd](ShareState s) {
+        return {.id = id, .settled = [id, pwd](ShareState s, const FakeShareContent&) {
                     if (s == dead)
                         return jsonAnswer(R"({"errno":-7})");
                     if (s == needsCode && pwd != fakeRightCode(id))
@@ -64,15 +64,13 @@ Routed baidu(const FakeRequest& r) {
             return badRequest();
         const std::string id = *r.at("shorturl");
         const bool keyed = r.headerHolds("cookie", "BDCLND=" + baiduKey(id));
-        return {
-            .id = id, .settled = [keyed](ShareState s) {
-                if (s == dead)
-                    return jsonAnswer(R"({"errno":-7})");
-                if (s == needsCode && !keyed)
-                    return jsonAnswer(R"({"errno":-12})");
-                return jsonAnswer(
-                    R"({"errno":0,"title":"删除前备份","list":[{"server_filename":"分享已取消.mkv","size":1024,"isdir":0}]})");
-            }};
+        return {.id = id, .settled = [keyed](ShareState s, const FakeShareContent& content) {
+                    if (s == dead)
+                        return jsonAnswer(R"({"errno":-7})");
+                    if (s == needsCode && !keyed)
+                        return jsonAnswer(R"({"errno":-12})");
+                    return jsonAnswer(baiduListAnswer(content));
+                }};
     }
     return notFound();
 }
@@ -84,16 +82,12 @@ Routed aliyun(const FakeRequest& r) {
     const auto id = r.at("share_id");
     if (!jsonPost(r) || !id || field(bodyJson(r), "share_id") != *id)
         return badRequest();
-    return {
-        .id = *id, .settled = [](ShareState s) {
-            if (s == dead)
-                return jsonAnswer(R"({"code":"NotFound.ShareLink","message":"not found"})",
-                                  "400 Bad Request");
-            if (s == needsCode)
-                return jsonAnswer(R"({"file_infos":[],"has_pwd":true})");
-            return jsonAnswer(
-                R"({"share_name":"已失效资源合集","file_infos":[{"file_name":"已删除.mkv","type":"file"}],"has_pwd":false})");
-        }};
+    return {.id = *id, .settled = [](ShareState s, const FakeShareContent& content) {
+                if (s == dead)
+                    return jsonAnswer(R"({"code":"NotFound.ShareLink","message":"not found"})",
+                                      "400 Bad Request");
+                return jsonAnswer(aliyunShareAnswer(content, s == needsCode));
+            }};
 }
 
 // 夸克网盘: a token for the id and passcode, then the files with that token.
@@ -103,7 +97,7 @@ Routed quark(const FakeRequest& r) {
         const std::string id = field(body, "pwd_id"), code = field(body, "passcode");
         if (!jsonPost(r) || id == "\x01" || code == "\x01")
             return badRequest();
-        return {.id = id, .settled = [id, code](ShareState s) {
+        return {.id = id, .settled = [id, code](ShareState s, const FakeShareContent&) {
                     if (s == dead)
                         return jsonAnswer(
                             R"({"status":404,"code":41010,"message":"分享地址已失效"})");
@@ -119,11 +113,9 @@ Routed quark(const FakeRequest& r) {
         if (!id || !fieldsHold(r.query, {{"pdir_fid", "0"}, {"_page", "1"}, {"_size", "50"}}) ||
             r.at("stoken") != quarkToken(*id))
             return badRequest();
-        return {
-            .id = *id, .settled = [](ShareState) {
-                return jsonAnswer(
-                    R"({"status":200,"code":0,"data":{"share":{"title":"链接失效合集"},"list":[{"file_name":"不存在.mkv","size":1,"dir":false}]}})");
-            }};
+        return {.id = *id, .settled = [](ShareState, const FakeShareContent& content) {
+                    return jsonAnswer(quarkDetailAnswer(content));
+                }};
     }
     return notFound();
 }
@@ -134,16 +126,12 @@ Routed tianyi(const FakeRequest& r) {
         return notFound();
     if (!r.at("shareCode") || !r.headerHolds("accept", "application/json"))
         return badRequest();
-    return {
-        .id = *r.at("shareCode"), .settled = [](ShareState s) {
-            if (s == dead)
-                return jsonAnswer(
-                    R"({"res_code":"ShareInfoNotFound","res_message":"ShareInfoNotFound"})");
-            return jsonAnswer(
-                std::string(
-                    R"({"res_code":0,"res_message":"成功","fileName":"分享已过期.zip","shareId":12345,"needAccessCode":)") +
-                (s == needsCode ? "1}" : "0}"));
-        }};
+    return {.id = *r.at("shareCode"), .settled = [](ShareState s, const FakeShareContent& content) {
+                if (s == dead)
+                    return jsonAnswer(
+                        R"({"res_code":"ShareInfoNotFound","res_message":"ShareInfoNotFound"})");
+                return jsonAnswer(tianyiShareAnswer(content, s == needsCode));
+            }};
 }
 
 // 123云盘: the share's information, then (behind a code) its files with SharePwd.
@@ -154,7 +142,7 @@ Routed pan123(const FakeRequest& r) {
     if (r.path == "/api/share/info") {
         if (!id)
             return badRequest();
-        return {.id = *id, .settled = [](ShareState s) {
+        return {.id = *id, .settled = [](ShareState s, const FakeShareContent&) {
                     if (s == dead)
                         return jsonAnswer(
                             R"({"code":5103,"message":"分享页面不存在","data":null})");
@@ -173,13 +161,11 @@ Routed pan123(const FakeRequest& r) {
                                   {"Page", "1"}}))
             return badRequest();
         const bool right = *r.at("SharePwd") == fakeRightCode(*id);
-        return {
-            .id = *id, .settled = [right](ShareState s) {
-                if (s == needsCode && !right)
-                    return jsonAnswer(R"({"code":5104,"message":"提取码错误","data":null})");
-                return jsonAnswer(
-                    R"({"code":0,"data":{"InfoList":[{"FileName":"分享页面不存在.mkv","Size":1,"Type":0}]}})");
-            }};
+        return {.id = *id, .settled = [right](ShareState s, const FakeShareContent& content) {
+                    if (s == needsCode && !right)
+                        return jsonAnswer(R"({"code":5104,"message":"提取码错误","data":null})");
+                    return jsonAnswer(pan123ListAnswer(content));
+                }};
     }
     return notFound();
 }

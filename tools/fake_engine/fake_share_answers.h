@@ -16,8 +16,8 @@ struct Routed {
     std::string refusal; // the whole answer when the request is of no form
     std::string id;      // the share asked about
     bool json = true;    // the service answers JSON (else a page)
-    // The answer when the share is in one of the settled states.
-    std::function<std::string(ShareState)> settled;
+    // The answer when the share is in one of the settled states, holding `content` when alive.
+    std::function<std::string(ShareState, const FakeShareContent& content)> settled;
 };
 
 Routed routeShareRequest(const FakeRequest& request);

@@ -21,18 +21,19 @@ std::string pageId(const std::string& path) {
 Routed lanzou(const FakeRequest& r) {
     if (r.method != "GET" || r.path.size() < 2)
         return refuse("404 Not Found");
-    return {.id = pageId(r.path), .json = false, .settled = [](ShareState s) {
-                if (s == dead)
-                    return pageAnswer("文件",
-                                      "<div class=\"off\"><div class=\"off0\"><div "
-                                      "class=\"off1\"></div></div>来晚啦...文件取消分享了</div>");
-                if (s == needsCode)
-                    return pageAnswer("文件", "<div class=\"passwddiv\">输入密码"
-                                              "<input type=\"text\" id=\"pwd\"></div>");
-                return pageAnswer("不存在的房间.zip - 蓝奏云",
-                                  "<div id=\"filename\">不存在的房间.zip</div><script>var "
-                                  "tip='文件取消分享了';</script>");
-            }};
+    return {
+        .id = pageId(r.path), .json = false, .settled = [](ShareState s, const FakeShareContent&) {
+            if (s == dead)
+                return pageAnswer("文件",
+                                  "<div class=\"off\"><div class=\"off0\"><div "
+                                  "class=\"off1\"></div></div>来晚啦...文件取消分享了</div>");
+            if (s == needsCode)
+                return pageAnswer("文件", "<div class=\"passwddiv\">输入密码"
+                                          "<input type=\"text\" id=\"pwd\"></div>");
+            return pageAnswer("不存在的房间.zip - 蓝奏云",
+                              "<div id=\"filename\">不存在的房间.zip</div><script>var "
+                              "tip='文件取消分享了';</script>");
+        }};
 }
 
 // 115: the snapshot, the code as receive_code. A live share's state is 1.
@@ -45,17 +46,15 @@ Routed pan115(const FakeRequest& r) {
         return refuse("400 Bad Request");
     const bool right = *code == fakeRightCode(*id);
     const bool given = !code->empty();
-    return {
-        .id = *id, .settled = [right, given](ShareState s) {
-            if (s == dead)
-                return jsonAnswer(R"({"state":false,"error":"链接已过期","errno":4100009})");
-            if (s == needsCode && !right)
-                return jsonAnswer(
-                    given ? R"({"state":false,"error":"访问码错误","errno":4100012})"
-                          : R"({"state":false,"error":"请输入访问码","errno":4100012})");
-            return jsonAnswer(
-                R"({"state":true,"error":"","data":{"shareinfo":{"share_state":"1","share_title":"链接已过期的备份"},"count":1,"list":[{"n":"分享已取消.mkv","s":1,"fid":"1"}]}})");
-        }};
+    return {.id = *id, .settled = [right, given](ShareState s, const FakeShareContent& content) {
+                if (s == dead)
+                    return jsonAnswer(R"({"state":false,"error":"链接已过期","errno":4100009})");
+                if (s == needsCode && !right)
+                    return jsonAnswer(
+                        given ? R"({"state":false,"error":"访问码错误","errno":4100012})"
+                              : R"({"state":false,"error":"请输入访问码","errno":4100012})");
+                return jsonAnswer(pan115SnapAnswer(content));
+            }};
 }
 
 // UC网盘: the share page as a phone asks for it (a mobile user agent). A share that is gone
@@ -65,14 +64,15 @@ Routed uc(const FakeRequest& r) {
         return refuse("404 Not Found");
     if (!r.headerHolds("user-agent", "Mobile"))
         return refuse("400 Bad Request");
-    return {.id = pageId(r.path), .json = false, .settled = [](ShareState s) {
-                if (s == dead)
-                    return pageAnswer("UC网盘", "<div class=\"error\">分享已失效</div>");
-                if (s == needsCode)
-                    return pageAnswer("UC网盘", "<div>请输入提取码</div><input type=\"password\">");
-                return pageAnswer("UC网盘-违规内容已删除",
-                                  "<div class=\"file\">误删除文件恢复工具.zip</div>");
-            }};
+    return {
+        .id = pageId(r.path), .json = false, .settled = [](ShareState s, const FakeShareContent&) {
+            if (s == dead)
+                return pageAnswer("UC网盘", "<div class=\"error\">分享已失效</div>");
+            if (s == needsCode)
+                return pageAnswer("UC网盘", "<div>请输入提取码</div><input type=\"password\">");
+            return pageAnswer("UC网盘-违规内容已删除",
+                              "<div class=\"file\">误删除文件恢复工具.zip</div>");
+        }};
 }
 
 // 移动云盘: the outlink brief, a form with linkId.
@@ -83,7 +83,7 @@ Routed caiyun(const FakeRequest& r) {
     if (!r.headerHolds("content-type", "application/x-www-form-urlencoded") ||
         !form.contains("linkId"))
         return refuse("400 Bad Request");
-    return {.id = form.at("linkId"), .settled = [](ShareState s) {
+    return {.id = form.at("linkId"), .settled = [](ShareState s, const FakeShareContent&) {
                 if (s == dead)
                     return jsonAnswer(R"({"code":9,"desc":"链接不存在"})");
                 return jsonAnswer(s == needsCode

@@ -29,7 +29,7 @@ long numberIn(std::string_view id) {
                : std::strtol(std::string(id.substr(digits)).c_str(), nullptr, 10);
 }
 
-void answer(Connection& c, const Routed& routed, int port) {
+void answer(Connection& c, const Routed& routed, const FakeShareContent& content, int port) {
     switch (fakeShareState(routed.id)) {
     case ShareState::rateLimited:
         c.send(jsonAnswer(R"({"code":"TooManyRequests"})", "429 Too Many Requests"));
@@ -44,7 +44,7 @@ void answer(Connection& c, const Routed& routed, int port) {
         return;
     case ShareState::slow:
         std::this_thread::sleep_for(3s);
-        c.send(routed.settled(ShareState::alive));
+        c.send(routed.settled(ShareState::alive, content));
         return;
     case ShareState::endless:
         c.send("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000000\r\n\r\n");
@@ -72,7 +72,7 @@ void answer(Connection& c, const Routed& routed, int port) {
                           "503 Service Unavailable"));
         return;
     default:
-        c.send(routed.settled(fakeShareState(routed.id)));
+        c.send(routed.settled(fakeShareState(routed.id), content));
     }
 }
 
@@ -118,7 +118,7 @@ FakeShareServices::FakeShareServices()
                   ++refused_;
                   c.send(routed.refusal);
               } else {
-                  answer(c, routed, server_.port());
+                  answer(c, routed, contentOf(routed.id), server_.port());
               }
           }
       }) {}
@@ -126,6 +126,20 @@ FakeShareServices::FakeShareServices()
 std::vector<FakeShareServices::Start> FakeShareServices::starts() const {
     std::lock_guard lock(startsMutex_);
     return starts_;
+}
+
+void FakeShareServices::setContent(const std::string& id, FakeShareContent content) {
+    std::lock_guard lock(startsMutex_);
+    contents_[id] = std::move(content);
+}
+
+FakeShareContent FakeShareServices::contentOf(const std::string& id) const {
+    {
+        std::lock_guard lock(startsMutex_);
+        if (const auto found = contents_.find(id); found != contents_.end())
+            return found->second;
+    }
+    return defaultFakeContent(id);
 }
 
 std::map<ShareKind, std::string> FakeShareServices::origins() const {

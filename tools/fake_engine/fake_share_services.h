@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fake_engine/fake_share_lists.h"
 #include "fake_engine/loopback_server.h"
 #include "shares/share_services.h"
 
@@ -57,6 +58,10 @@ public:
     std::vector<Start> starts() const;
     // How long each answer takes from now on.
     void setLatency(std::chrono::milliseconds latency) { latencyMs_ = latency.count(); }
+    // What the live share `id` holds from now on, in every service (defaultFakeContent until
+    // then).
+    void setContent(const std::string& id, FakeShareContent content);
+    FakeShareContent contentOf(const std::string& id) const;
 
 private:
     std::atomic<int> requests_{0};
@@ -64,6 +69,7 @@ private:
     std::atomic<long long> latencyMs_{0};
     mutable std::mutex startsMutex_;
     std::vector<Start> starts_;
+    std::map<std::string, FakeShareContent> contents_; // under startsMutex_
     LoopbackServer server_;
 };
 
