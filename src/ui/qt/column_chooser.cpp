@@ -45,6 +45,7 @@ int roomOf(const QTableView& view) {
 
 ColumnChooser::ColumnChooser(QTableView& full, QTableView& filtered, QObject* parent)
     : QObject(parent), views_{&full, &filtered}, menu_(new QMenu(&full)) {
+    items_.resize(resultColumns().size());
     for (const ResultColumn& c : resultColumns()) {
         QAction* item = menu_->addAction(qs(c.title));
         item->setCheckable(true);
@@ -57,7 +58,7 @@ ColumnChooser::ColumnChooser(QTableView& full, QTableView& filtered, QObject* pa
             fit();
             apply();
         });
-        items_.push_back(item);
+        items_[at(c.index)] = item;
     }
     menu_->addSeparator();
     reset_ = menu_->addAction(qs(u8"恢复默认列"));
@@ -85,13 +86,14 @@ QAction* ColumnChooser::columnAction(int index) const {
 }
 
 void ColumnChooser::reset() {
+    // Indexed by column, placed in the order the columns are listed.
     order_.clear();
-    shown_.clear();
-    widths_.clear();
+    shown_.assign(resultColumns().size(), false);
+    widths_.assign(resultColumns().size(), 0);
     for (const ResultColumn& c : resultColumns()) {
         order_.push_back(c.index);
-        shown_.push_back(c.shown || c.always);
-        widths_.push_back(c.width);
+        shown_[at(c.index)] = c.shown || c.always;
+        widths_[at(c.index)] = c.width;
     }
     widthsChosen_ = false;
     fit();
