@@ -149,12 +149,21 @@ void WindowRoomTest::theDefaultColumnsFitTheDefaultSizeAndAllFitALargerOne() {
     fillRows(started.shell, 超级列表框1, 60);
     QTableView& view = started.list(超级列表框1);
     QTRY_VERIFY(view.verticalScrollBar()->isVisible());
-    // 序号, 名称, 网盘, 提取码 and 状态 in view, the addresses narrower with their whole text
-    // in the tooltip.
+    // Every default column in view, the addresses narrower with their whole text in the
+    // tooltip.
     QVERIFY(allColumnsInView(view));
+    // 名称 and 状态 both wholly in view, with what the share holds beside 状态.
     for (const int column : {column::序号, column::名称, column::地址, column::网盘, column::提取码,
-                             column::真实地址, column::状态})
+                             column::真实地址, column::状态, column::大小, column::文件}) {
         QVERIFY2(!view.isColumnHidden(column), qPrintable(QString::number(column)));
+        QVERIFY2(view.columnViewportPosition(column) >= 0 &&
+                     view.columnViewportPosition(column) + view.columnWidth(column) <=
+                         view.viewport()->width(),
+                 qPrintable(QString::number(column)));
+    }
+    QVERIFY(view.columnWidth(column::名称) >= 150);
+    QCOMPARE(view.horizontalHeader()->visualIndex(column::大小),
+             view.horizontalHeader()->visualIndex(column::状态) + 1);
     const QModelIndex address = view.model()->index(3, column::地址);
     const QString whole = view.model()->data(address).toString();
     QVERIFY(view.fontMetrics().horizontalAdvance(whole) > view.columnWidth(column::地址));
