@@ -96,13 +96,16 @@ bool searchDone(Shell& shell) {
 
 // A whole search, its shares checked through `checking`.
 struct CheckedSearch {
-    explicit CheckedSearch(int hits)
+    // `before` runs on the window before the search starts.
+    explicit CheckedSearch(int hits, const std::function<void(MainWindow&)>& before = {})
         : engine({.hitsPerPage = hits, .failure = fake::EngineFailure::todaysLayout}),
           checking(std::make_shared<FakeChecking>()),
           shell(SearchEnvironment{.searchHost = engine.host()}, desktop, UserFiles(scratch.path),
                 "forum.example", CheckSetup{.enabled = true, .checking = checking}) {
         fillCheckBoxTable(*shell.session());
         shell.window().show();
+        if (before)
+            before(shell.window());
         Controls& controls = *shell.session()->controls;
         controls.setText(control::编辑框1, literal(u8"电影"));
         controls.setTicked(siteCatalogue()[0].checkBox, true);
@@ -285,6 +288,35 @@ void WindowDetailsTest::theContentsWindowShowsTheFilesAsATreeAndCopiesThem() {
     QVERIFY(!w.shareContents().opened()->copyListButton()->isEnabled());
     QTest::qWait(50); // a double click elsewhere opens the address by then
     QVERIFY(s.desktop.openedAddresses.empty());
+}
+
+// Filters chosen before the search hold for the rows and verdicts that come after: a row shows
+// once its verdict says it matches, and only then.
+void WindowDetailsTest::filtersChosenFirstHoldForRowsAndVerdictsThatComeLater() {
+    CheckedSearch s(8, [](MainWindow& w) {
+        w.shareFilters().sizeBox()->setValue(1);
+        w.shareFilters().kindBox()->setCurrentIndex(
+            w.shareFilters().kindBox()->findText(qs(u8"视频")));
+        w.aliveOnlyAction()->trigger();
+    });
+    MainWindow& w = s.w();
+    QTRY_VERIFY_WITH_TIMEOUT(searchDone(s.shell), 20000);
+    ResultModel* rows = w.model(control::超级列表框1);
+    QTRY_VERIFY_WITH_TIMEOUT(s.checking->asked() >= 4, 10000);
+    const auto* progress = w.findChild<QLabel*>(qs(u8"标签_检查"));
+    QTRY_COMPARE_WITH_TIMEOUT(progress->text(), qs(u8"已检查 %1/%1").arg(s.checking->asked()),
+                              10000);
+    QTRY_COMPARE(static_cast<QtControls&>(*s.shell.session()->controls).waitingCalls(),
+                 std::size_t(0));
+    rows->publish();
+    QTableView* view = w.list(control::超级列表框1);
+    int shown = 0;
+    for (int row = 0; row < rows->rows(); ++row) {
+        const bool folder = s.checking->given(rows->cell(row, column::真实地址)) == &answers[0];
+        QCOMPARE(view->isRowHidden(row), !folder);
+        shown += folder;
+    }
+    QVERIFY(shown > 0);
 }
 
 int main(int argc, char** argv) {

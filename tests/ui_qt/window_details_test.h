@@ -8,4 +8,5 @@ class WindowDetailsTest : public QObject {
 private slots:
     void aSearchsChecksFillSizeAndFilesAndTheFiltersNarrowTogether();
     void theContentsWindowShowsTheFilesAsATreeAndCopiesThem();
+    void filtersChosenFirstHoldForRowsAndVerdictsThatComeLater();
 };
