@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <fstream>
 #include <memory>
 
 using namespace shareseek;
@@ -201,6 +202,7 @@ void WindowRoomTest::placeSizeAndColumnsComeBackOnTheNextStart() {
         QHeaderView* header = first.list(超级列表框1).horizontalHeader();
         header->moveSection(header->visualIndex(column::状态), 1);
         header->resizeSection(column::名称, 333);
+        header->resizeSection(column::大小, 97);
         statusAt = header->visualIndex(column::状态);
         QCOMPARE(statusAt, 1);
         w.close();
@@ -218,6 +220,7 @@ void WindowRoomTest::placeSizeAndColumnsComeBackOnTheNextStart() {
             QVERIFY(!view.isColumnHidden(column::提取码));
             QCOMPARE(view.horizontalHeader()->visualIndex(column::状态), statusAt);
             QCOMPARE(view.columnWidth(column::名称), 333);
+            QCOMPARE(view.columnWidth(column::大小), 97);
         }
         QVERIFY(!w.columnChooser().columnAction(column::网盘)->isChecked());
         QVERIFY(w.columnChooser().columnAction(column::名称)->isChecked());
@@ -250,6 +253,29 @@ void WindowRoomTest::placeSizeAndColumnsComeBackOnTheNextStart() {
                      shipped.horizontalHeader()->visualIndex(column));
         }
     QVERIFY(fresh.window().columnChooser().columnAction(column::网盘)->isChecked());
+}
+
+// A settings file written before 大小 and 文件 were: its order holds, 状态 dragged first and 网盘
+// after 名称; the new columns stand beside 状态 wherever it is, shown, and every column shown
+// still fits the default size.
+void WindowRoomTest::anOlderSettingsFileTakesTheNewColumnsBesideStatus() {
+    testing::ScratchFolder folder("window-older");
+    {
+        std::ofstream older(UserFiles(folder.path).settingsFile, std::ios::binary);
+        older << "[columns]\norder=status, number, title, service, address, code, real, "
+                 "snippet, time\nhidden=snippet, time\n";
+    }
+    Started started(folder.path);
+    MainWindow& w = started.window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QHeaderView* header = started.list(超级列表框1).horizontalHeader();
+    const int expected[] = {column::状态, column::大小, column::文件, column::序号,
+                            column::名称, column::网盘, column::地址};
+    for (int place = 0; place < static_cast<int>(std::size(expected)); ++place)
+        QCOMPARE(header->logicalIndex(place), expected[place]);
+    QVERIFY(!started.list(超级列表框1).isColumnHidden(column::大小));
+    QVERIFY(allColumnsInView(started.list(超级列表框1)));
 }
 
 void WindowRoomTest::aPlaceOffEveryScreenFallsBackToTheDefault() {

@@ -104,16 +104,22 @@ void ColumnChooser::restore(const QSettings& settings) {
     if (!settings.contains(orderKey))
         return;
     reset();
-    // Columns the file names, in its order; any it does not know of after them, as shipped.
+    // Columns the file names, in its order; any it does not know of (newer than the file)
+    // right after the column it follows as shipped, so that 大小 still stands beside 状态.
     std::vector<int> order;
     for (const QString& key : settings.value(orderKey).toStringList())
         if (const int index = columnKeyed(key);
             index >= 0 && std::find(order.begin(), order.end(), index) == order.end())
             order.push_back(index);
     const std::vector<int> known = order;
-    for (const int index : order_)
-        if (std::find(known.begin(), known.end(), index) == known.end())
-            order.push_back(index);
+    for (std::size_t shipped = 0; shipped < order_.size(); ++shipped) {
+        const int index = order_[shipped];
+        if (std::find(known.begin(), known.end(), index) != known.end())
+            continue;
+        const auto after =
+            shipped == 0 ? order.end() : std::find(order.begin(), order.end(), order_[shipped - 1]);
+        order.insert(after == order.end() ? order.begin() : after + 1, index);
+    }
     order_ = order;
     const QStringList hidden = settings.value(hiddenKey).toStringList();
     for (const int index : known)
