@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the offline demo in a real window under Xvfb, runs a search, filters it, opens the
-# extra-sites window, shows the rows newest first (排序), and saves screenshots of each into DIR
-# (default: screenshots/).
+# extra-sites window, shows the rows newest first (排序) and what each share holds, and saves
+# screenshots of each into DIR (default: screenshots/).
 # Every start draws a random skin; RUNS=n takes the main window n times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -155,4 +155,9 @@ xdotool key Escape
 kill "$demo" 2>/dev/null || true
 wait "$demo" 2>/dev/null || true
 printf '%s\n' "$saved" >"$settings"
+
+# What each share holds, at the window's default size: 大小 and 文件 beside 状态 with 名称 in
+# view, then 分享内容… of a share with folders. The checks are answered through the
+# link-checking seam, so that every row with a share says what it holds.
+QT_QPA_PLATFORM=xcb build/bench/shareseek_window_details_bench shots "$out" 2>/dev/null
 echo "screenshots in $out/"

@@ -41,7 +41,12 @@ inline constexpr int 状态 = 7;     // whether the share is still there: "有�
 // The date the row's snippet or message gives ("2023-05-01"), or empty: the window reads it
 // from the row, so the list's cell stays empty and the exports are the system's own.
 inline constexpr int 时间 = 8;
-inline constexpr int count = 9;
+// What the share holds, as its service said when checked: its size in binary units ("1.2 GB")
+// and how many files and folders; empty when not said. Shown beside 状态, never exported in the
+// system's own file.
+inline constexpr int 大小 = 9;
+inline constexpr int 文件 = 10;
+inline constexpr int count = 11;
 } // namespace column
 
 } // namespace shareseek

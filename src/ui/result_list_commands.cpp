@@ -181,9 +181,11 @@ void ResultListCommands::resultFilter() {
 }
 
 void ResultListCommands::copyShareCells(int from, int to) {
-    for (const int at :
-         {column::网盘, column::提取码, column::真实地址, column::摘要, column::状态})
+    for (const int at : {column::网盘, column::提取码, column::真实地址, column::摘要, column::状态,
+                         column::大小, column::文件})
         controls_.setCell(超级列表框2, to, at, controls_.cell(超级列表框1, from, at));
+    if (details_)
+        details_->copyDetails(超级列表框1, from, 超级列表框2, to);
 }
 
 int ResultListCommands::filteredRowOf(int fullRow) const {

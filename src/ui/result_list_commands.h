@@ -5,6 +5,7 @@
 #include "seams/desktop_services.h"
 #include "search/export_file.h"
 #include "ui/redirect_resolving.h"
+#include "ui/row_details.h"
 #include "ui/row_share.h"
 #include "ui/table_export.h"
 
@@ -34,6 +35,8 @@ public:
     // Where a row's page named no target, copying its link or opening its share page first
     // resolves its engine redirect address through `resolving`; without it, they say so.
     void resolveRedirectsWith(RedirectResolving& resolving);
+    // A filtered row takes what its share holds from its full list's row through `details`.
+    void copyDetailsThrough(RowDetails& details) { details_ = &details; }
     // 导出 CSV / 导出 JSON: every field of every row of the full list, in UTF-8, where the
     // user chooses in a file dialog.
     void exportTable(TableForm form);
@@ -67,6 +70,7 @@ private:
     UserFiles files_;
     std::string forumHost_;
     RedirectResolving* resolving_ = nullptr;
+    RowDetails* details_ = nullptr;
     // The full list's row of each filtered row, ascending.
     std::vector<int> filteredFrom_;
 };

@@ -135,6 +135,7 @@ void RowChecks::ask(int row, const ShareLink& share, bool askAgain) {
                 verdict.verdict == Verdict::unknown ? State::unsettled : State::answered;
             ++answered_;
             show(row, verdictWords(verdict));
+            showDetails(row, verdict.details);
             showProgress();
         },
         askAgain);
@@ -144,6 +145,23 @@ void RowChecks::show(int row, const std::string& words) {
     controls_.setCellUtf8(超级列表框1, row, column::状态, words);
     if (const int filtered = commands_.filteredRowOf(row); filtered >= 0)
         controls_.setCellUtf8(超级列表框2, filtered, column::状态, words);
+}
+
+void RowChecks::showDetails(int row, const ShareDetails& details) {
+    const int filtered = commands_.filteredRowOf(row);
+    for (const auto& [at, words] :
+         {std::pair{column::大小, sizeCellOf(details)}, {column::文件, fileCountCellOf(details)}}) {
+        controls_.setCellUtf8(超级列表框1, row, at, words);
+        if (filtered >= 0)
+            controls_.setCellUtf8(超级列表框2, filtered, at, words);
+    }
+    if (!details_)
+        return;
+    // One copy for both lists.
+    auto shared = details.empty() ? nullptr : std::make_shared<const ShareDetails>(details);
+    details_->setDetails(超级列表框1, row, shared);
+    if (filtered >= 0)
+        details_->setDetails(超级列表框2, filtered, shared);
 }
 
 void RowChecks::showProgress() {

@@ -4,6 +4,7 @@
 #include "ui/link_checking.h"
 #include "ui/redirect_resolving.h"
 #include "ui/result_list_commands.h"
+#include "ui/row_details.h"
 
 #include <functional>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     // Where the selected row's page named no target, 检查链接 resolves its engine redirect
     // address first through `resolving`.
     void resolveRedirectsWith(RedirectResolving& resolving) { resolving_ = &resolving; }
+    // What each verdict says the share holds goes beside its row through `details` too; the
+    // 大小 and 文件 cells are written either way.
+    void showDetailsThrough(RowDetails& details) { details_ = &details; }
 
     // Looks at the rows that came since the last look, now and then on the window's thread:
     // checks those with a share while automatic checks are on.
@@ -48,11 +52,13 @@ private:
     bool stillShown(int search, int row);
     void ask(int row, const ShareLink& share, bool askAgain = false);
     void show(int row, const std::string& words);
+    void showDetails(int row, const ShareDetails& details);
     void showProgress();
 
     Controls& controls_;
     LinkChecking& checking_;
     RedirectResolving* resolving_ = nullptr;
+    RowDetails* details_ = nullptr;
     std::function<int()> currentSearch_;
     ResultListCommands& commands_;
     bool automatic_ = true;

@@ -132,6 +132,61 @@ TEST_F(RowChecksTest, OnDemandReachesTheFilteredRowAndANewSearchDropsTheRest) {
     EXPECT_EQ(controls.text(标签_检查), Text());
 }
 
+// Records what goes beside the rows.
+class RecordedDetails : public RowDetails {
+public:
+    void setDetails(ControlName list, int row,
+                    std::shared_ptr<const ShareDetails> details) override {
+        held[{std::u8string(list), row}] = std::move(details);
+    }
+    void copyDetails(ControlName from, int fromRow, ControlName to, int toRow) override {
+        held[{std::u8string(to), toRow}] = held[{std::u8string(from), fromRow}];
+    }
+    std::shared_ptr<const ShareDetails> of(ControlName list, int row) {
+        return held[{std::u8string(list), row}];
+    }
+    std::map<std::pair<std::u8string, int>, std::shared_ptr<const ShareDetails>> held;
+};
+
+// What a verdict says the share holds shows in 大小 and 文件 of the row and of the filtered row
+// showing it, and goes beside both (one copy); a filter made later copies it; a verdict that
+// says nothing empties both cells and takes the details away.
+TEST_F(RowChecksTest, WhatTheShareHoldsGoesBesideItsRowAndItsFilteredRow) {
+    RecordedDetails recorded;
+    checks.showDetailsThrough(recorded);
+    commands.copyDetailsThrough(recorded);
+    checks.setAutomatic(false);
+    addRow(true);
+    addRow(true);
+    checks.lookAtNewRows();
+    controls.setText(编辑框2, T("a0"));
+    commands.resultFilter();
+    controls.select(超级列表框1, 0);
+    checks.checkSelected();
+    const ShareDetails held{.name = "合集", .size = (std::int64_t{3} << 30) / 2, .fileCount = 7};
+    checking.answerAll({Verdict::alive, {}, held});
+    for (const ControlName list : {超级列表框1, 超级列表框2}) {
+        EXPECT_EQ(controls.shownUtf8(list, 0, column::大小), "1.5 GB");
+        EXPECT_EQ(controls.shownUtf8(list, 0, column::文件), "7");
+        ASSERT_TRUE(recorded.of(list, 0));
+        EXPECT_EQ(*recorded.of(list, 0), held);
+    }
+    EXPECT_EQ(recorded.of(超级列表框1, 0), recorded.of(超级列表框2, 0));
+
+    controls.setText(编辑框2, T("a"));
+    commands.resultFilter(); // both rows now, the first one's details copied
+    EXPECT_EQ(controls.cell(超级列表框2, 0, column::大小), T("1.5 GB"));
+    EXPECT_EQ(recorded.of(超级列表框2, 0), recorded.of(超级列表框1, 0));
+
+    checks.checkSelected();
+    checking.answerAll({Verdict::alive, {}}); // said nothing this time
+    for (const ControlName list : {超级列表框1, 超级列表框2}) {
+        EXPECT_EQ(controls.shownUtf8(list, 0, column::大小), "");
+        EXPECT_EQ(controls.shownUtf8(list, 0, column::文件), "");
+        EXPECT_FALSE(recorded.of(list, 0));
+    }
+}
+
 // A verdict that may be wrong is asked again: 检查全部链接 asks the service again for rows
 // whose verdict is unknown (and for rows not asked yet, from what is remembered), never for
 // settled ones; 检查链接 always asks the service again.

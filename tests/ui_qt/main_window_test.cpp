@@ -160,15 +160,17 @@ void MainWindowTest::theListsHaveTheirColumnsAndSortNothing() {
         const QHeaderView* header = view->horizontalHeader();
         // The system's three columns as they are, then what we learn of each row's share; the
         // snippet is kept for the exports, not shown. (Their widths: WindowRoomTest.)
-        const char8_t* titles[] = {u8"序号",     u8"名称", u8"地址", u8"网盘", u8"提取码",
-                                   u8"真实地址", u8"摘要", u8"状态", u8"时间"};
+        const char8_t* titles[] = {u8"序号", u8"名称", u8"地址", u8"网盘", u8"提取码", u8"真实地址",
+                                   u8"摘要", u8"状态", u8"时间", u8"大小", u8"文件"};
+        // 大小 and 文件 stand beside 状态, 时间 after them.
+        const int places[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 8, 9};
         QCOMPARE(view->model()->columnCount(), column::count);
         for (int column = 0; column < column::count; ++column) {
             QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(),
                      qs(titles[column]));
             // 时间 waits in the header's menu: the default size has no room for it.
             QCOMPARE(view->isColumnHidden(column), column == 6 || column == column::时间);
-            QCOMPARE(header->visualIndex(column), column);
+            QCOMPARE(header->visualIndex(column), places[column]);
         }
         QVERIFY(!view->isSortingEnabled());
         QVERIFY(header->sectionsMovable()); // the user's order
@@ -211,13 +213,13 @@ void MainWindowTest::theMenuBarShowsTheUpdateMenuAndTheSearchStatus() {
             items << item->text();
         return items;
     };
-    // The system's four items in their order, then a separator and the share's own, then the
-    // checks.
-    QCOMPARE(
-        texts(window->popupMenu()),
-        (QStringList{qs(u8"打开资源地址"), qs(u8"复制地址"), qs(u8"复制标题"), qs(u8"全部导出"),
-                     QString(), qs(u8"复制链接和提取码"), qs(u8"打开分享页"), qs(u8"导出 CSV"),
-                     qs(u8"导出 JSON"), QString(), qs(u8"检查链接"), qs(u8"检查全部链接")}));
+    // The system's four items in their order, then a separator and the share's own, then what
+    // the share holds and the checks.
+    QCOMPARE(texts(window->popupMenu()),
+             (QStringList{qs(u8"打开资源地址"), qs(u8"复制地址"), qs(u8"复制标题"),
+                          qs(u8"全部导出"), QString(), qs(u8"复制链接和提取码"), qs(u8"打开分享页"),
+                          qs(u8"导出 CSV"), qs(u8"导出 JSON"), QString(), qs(u8"分享内容…"),
+                          qs(u8"检查链接"), qs(u8"检查全部链接")}));
     QCOMPARE(top[2]->text(), qs(u8"搜索引擎"));
     QCOMPARE(texts(top[2]->menu()),
              (QStringList{qs(u8"百度"), qs(u8"必应"), qs(u8"搜狗"), qs(u8"360搜索"), QString(),

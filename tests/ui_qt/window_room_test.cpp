@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <fstream>
 #include <memory>
 
 using namespace shareseek;
@@ -149,12 +150,21 @@ void WindowRoomTest::theDefaultColumnsFitTheDefaultSizeAndAllFitALargerOne() {
     fillRows(started.shell, 超级列表框1, 60);
     QTableView& view = started.list(超级列表框1);
     QTRY_VERIFY(view.verticalScrollBar()->isVisible());
-    // 序号, 名称, 网盘, 提取码 and 状态 in view, the addresses narrower with their whole text
-    // in the tooltip.
+    // Every default column in view, the addresses narrower with their whole text in the
+    // tooltip.
     QVERIFY(allColumnsInView(view));
+    // 名称 and 状态 both wholly in view, with what the share holds beside 状态.
     for (const int column : {column::序号, column::名称, column::地址, column::网盘, column::提取码,
-                             column::真实地址, column::状态})
+                             column::真实地址, column::状态, column::大小, column::文件}) {
         QVERIFY2(!view.isColumnHidden(column), qPrintable(QString::number(column)));
+        QVERIFY2(view.columnViewportPosition(column) >= 0 &&
+                     view.columnViewportPosition(column) + view.columnWidth(column) <=
+                         view.viewport()->width(),
+                 qPrintable(QString::number(column)));
+    }
+    QVERIFY(view.columnWidth(column::名称) >= 150);
+    QCOMPARE(view.horizontalHeader()->visualIndex(column::大小),
+             view.horizontalHeader()->visualIndex(column::状态) + 1);
     const QModelIndex address = view.model()->index(3, column::地址);
     const QString whole = view.model()->data(address).toString();
     QVERIFY(view.fontMetrics().horizontalAdvance(whole) > view.columnWidth(column::地址));
@@ -192,6 +202,7 @@ void WindowRoomTest::placeSizeAndColumnsComeBackOnTheNextStart() {
         QHeaderView* header = first.list(超级列表框1).horizontalHeader();
         header->moveSection(header->visualIndex(column::状态), 1);
         header->resizeSection(column::名称, 333);
+        header->resizeSection(column::大小, 97);
         statusAt = header->visualIndex(column::状态);
         QCOMPARE(statusAt, 1);
         w.close();
@@ -209,6 +220,7 @@ void WindowRoomTest::placeSizeAndColumnsComeBackOnTheNextStart() {
             QVERIFY(!view.isColumnHidden(column::提取码));
             QCOMPARE(view.horizontalHeader()->visualIndex(column::状态), statusAt);
             QCOMPARE(view.columnWidth(column::名称), 333);
+            QCOMPARE(view.columnWidth(column::大小), 97);
         }
         QVERIFY(!w.columnChooser().columnAction(column::网盘)->isChecked());
         QVERIFY(w.columnChooser().columnAction(column::名称)->isChecked());
@@ -241,6 +253,29 @@ void WindowRoomTest::placeSizeAndColumnsComeBackOnTheNextStart() {
                      shipped.horizontalHeader()->visualIndex(column));
         }
     QVERIFY(fresh.window().columnChooser().columnAction(column::网盘)->isChecked());
+}
+
+// A settings file written before 大小 and 文件 were: its order holds, 状态 dragged first and 网盘
+// after 名称; the new columns stand beside 状态 wherever it is, shown, and every column shown
+// still fits the default size.
+void WindowRoomTest::anOlderSettingsFileTakesTheNewColumnsBesideStatus() {
+    testing::ScratchFolder folder("window-older");
+    {
+        std::ofstream older(UserFiles(folder.path).settingsFile, std::ios::binary);
+        older << "[columns]\norder=status, number, title, service, address, code, real, "
+                 "snippet, time\nhidden=snippet, time\n";
+    }
+    Started started(folder.path);
+    MainWindow& w = started.window();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QHeaderView* header = started.list(超级列表框1).horizontalHeader();
+    const int expected[] = {column::状态, column::大小, column::文件, column::序号,
+                            column::名称, column::网盘, column::地址};
+    for (int place = 0; place < static_cast<int>(std::size(expected)); ++place)
+        QCOMPARE(header->logicalIndex(place), expected[place]);
+    QVERIFY(!started.list(超级列表框1).isColumnHidden(column::大小));
+    QVERIFY(allColumnsInView(started.list(超级列表框1)));
 }
 
 void WindowRoomTest::aPlaceOffEveryScreenFallsBackToTheDefault() {

@@ -10,6 +10,7 @@ private slots:
     void theMenuBarsProgressFitsTheDefaultSize();
     void theDefaultColumnsFitTheDefaultSizeAndAllFitALargerOne();
     void placeSizeAndColumnsComeBackOnTheNextStart();
+    void anOlderSettingsFileTakesTheNewColumnsBesideStatus();
     void aPlaceOffEveryScreenFallsBackToTheDefault();
     void hiddenColumnsStayHiddenAndLeaveTheExportsAlone();
 };

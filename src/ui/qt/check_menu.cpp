@@ -1,9 +1,9 @@
 #include "ui/qt/check_menu.h"
 
 #include "seams/control_names.h"
-#include "ui/qt/alive_only.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/share_filters.h"
 #include "ui/row_checks.h"
 
 #include <QAction>
@@ -63,11 +63,9 @@ void CheckMenu::bind(RowChecks& checks, const QString& settingsFile, MainWindow&
     QObject::connect(checkLink_, &QAction::triggered, &window,
                      [&checks] { checks.checkSelected(); });
     QObject::connect(checkAll_, &QAction::triggered, &window, [&checks] { checks.checkAll(); });
-    for (const ControlName list : {超级列表框1, 超级列表框2}) {
-        auto* aliveOnly = new AliveOnly(*window.list(list), *window.model(list), &window);
-        QObject::connect(aliveOnly_, &QAction::toggled, aliveOnly,
-                         [aliveOnly](bool on) { aliveOnly->setOn(on); });
-    }
+    ShareFilters& filters = window.shareFilters();
+    QObject::connect(aliveOnly_, &QAction::toggled, &filters,
+                     [&filters](bool on) { filters.setAliveOnly(on); });
 }
 
 } // namespace shareseek

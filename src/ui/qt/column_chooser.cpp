@@ -45,6 +45,7 @@ int roomOf(const QTableView& view) {
 
 ColumnChooser::ColumnChooser(QTableView& full, QTableView& filtered, QObject* parent)
     : QObject(parent), views_{&full, &filtered}, menu_(new QMenu(&full)) {
+    items_.resize(resultColumns().size());
     for (const ResultColumn& c : resultColumns()) {
         QAction* item = menu_->addAction(qs(c.title));
         item->setCheckable(true);
@@ -57,7 +58,7 @@ ColumnChooser::ColumnChooser(QTableView& full, QTableView& filtered, QObject* pa
             fit();
             apply();
         });
-        items_.push_back(item);
+        items_[at(c.index)] = item;
     }
     menu_->addSeparator();
     reset_ = menu_->addAction(qs(u8"恢复默认列"));
@@ -85,13 +86,14 @@ QAction* ColumnChooser::columnAction(int index) const {
 }
 
 void ColumnChooser::reset() {
+    // Indexed by column, placed in the order the columns are listed.
     order_.clear();
-    shown_.clear();
-    widths_.clear();
+    shown_.assign(resultColumns().size(), false);
+    widths_.assign(resultColumns().size(), 0);
     for (const ResultColumn& c : resultColumns()) {
         order_.push_back(c.index);
-        shown_.push_back(c.shown || c.always);
-        widths_.push_back(c.width);
+        shown_[at(c.index)] = c.shown || c.always;
+        widths_[at(c.index)] = c.width;
     }
     widthsChosen_ = false;
     fit();
@@ -102,16 +104,22 @@ void ColumnChooser::restore(const QSettings& settings) {
     if (!settings.contains(orderKey))
         return;
     reset();
-    // Columns the file names, in its order; any it does not know of after them, as shipped.
+    // Columns the file names, in its order; any it does not know of (newer than the file)
+    // right after the column it follows as shipped, so that 大小 still stands beside 状态.
     std::vector<int> order;
     for (const QString& key : settings.value(orderKey).toStringList())
         if (const int index = columnKeyed(key);
             index >= 0 && std::find(order.begin(), order.end(), index) == order.end())
             order.push_back(index);
     const std::vector<int> known = order;
-    for (const int index : order_)
-        if (std::find(known.begin(), known.end(), index) == known.end())
-            order.push_back(index);
+    for (std::size_t shipped = 0; shipped < order_.size(); ++shipped) {
+        const int index = order_[shipped];
+        if (std::find(known.begin(), known.end(), index) != known.end())
+            continue;
+        const auto after =
+            shipped == 0 ? order.end() : std::find(order.begin(), order.end(), order_[shipped - 1]);
+        order.insert(after == order.end() ? order.begin() : after + 1, index);
+    }
     order_ = order;
     const QStringList hidden = settings.value(hiddenKey).toStringList();
     for (const int index : known)

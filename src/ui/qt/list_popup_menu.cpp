@@ -21,6 +21,7 @@ ListPopupMenu::ListPopupMenu(QWidget& parent, QAction* checkLink, QAction* check
     exportCsv_ = menu_->addAction(qs(u8"导出 CSV"));
     exportJson_ = menu_->addAction(qs(u8"导出 JSON"));
     menu_->addSeparator();
+    shareContents_ = menu_->addAction(qs(u8"分享内容…"));
     menu_->addAction(checkLink);
     menu_->addAction(checkAllLinks);
 }

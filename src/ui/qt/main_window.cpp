@@ -14,6 +14,8 @@
 #include "ui/qt/result_list_view.h"
 #include "ui/qt/result_model.h"
 #include "ui/qt/service_menu.h"
+#include "ui/qt/share_contents_window.h"
+#include "ui/qt/share_filters.h"
 #include "ui/qt/sort_menu.h"
 #include "ui/qt/window_thread.h"
 
@@ -99,8 +101,10 @@ MainWindow::MainWindow(const QString& caption) {
     buildList(client, 超级列表框1);
     buildList(client, 超级列表框2)->hide();
     columns_ = new ColumnChooser(*list(超级列表框1), *list(超级列表框2), this);
+    filters_ = new ShareFilters(*this, *client);
     client->installEventFilter(this); // for its size, once every control stands
     buildMenus();
+    contents_ = new ShareContentsOpener(*this, popup_->shareContentsAction());
     // The default size is the least: every control has its room.
     setMinimumSize(sizeHint());
     resize(sizeHint());
@@ -212,6 +216,7 @@ QAction* MainWindow::checkLinkAction() const { return checks_->checkLinkAction()
 QAction* MainWindow::checkAllLinksAction() const { return checks_->checkAllLinksAction(); }
 QAction* MainWindow::automaticChecksAction() const { return checks_->automaticChecksAction(); }
 QAction* MainWindow::aliveOnlyAction() const { return checks_->aliveOnlyAction(); }
+QAction* MainWindow::shareContentsAction() const { return popup_->shareContentsAction(); }
 QMenu* MainWindow::enginesMenu() const { return engines_->menu(); }
 QAction* MainWindow::engineAction(std::string_view name) const { return engines_->engineAction(name); }
 QAction* MainWindow::fallBackAction() const { return engines_->fallBackAction(); }

@@ -28,6 +28,8 @@ class ListPopupMenu;
 class NetworkMenu;
 class ResultModel;
 class SortMenu;
+class ShareContentsOpener;
+class ShareFilters;
 
 // The main window: every control at its place, captions and initial states. It draws and
 // reports input; what the input does is for the handlers it is wired to.
@@ -64,6 +66,10 @@ public:
     SortMenu& sortMenu() const { return *sort_; }
     // The columns of both lists, and the header's popup menu that chooses them.
     ColumnChooser& columnChooser() const { return *columns_; }
+    // The size and kind filters beside the result count, and 只看有效链接's filter with them.
+    ShareFilters& shareFilters() const { return *filters_; }
+    // "分享内容…": the window of what the selected row's share holds.
+    ShareContentsOpener& shareContents() const { return *contents_; }
 
     // Their items by name, for those who look at one item.
     QMenu* popupMenu() const;
@@ -79,6 +85,7 @@ public:
     QAction* checkAllLinksAction() const;
     QAction* automaticChecksAction() const;
     QAction* aliveOnlyAction() const;
+    QAction* shareContentsAction() const;
     QMenu* enginesMenu() const;
     QAction* engineAction(std::string_view name) const;
     QAction* fallBackAction() const;
@@ -116,6 +123,8 @@ private:
     // Where each control stands at the default size.
     std::map<ControlName, QRect> defaultPlaces_;
     ColumnChooser* columns_ = nullptr;
+    ShareFilters* filters_ = nullptr;
+    ShareContentsOpener* contents_ = nullptr;
     QPushButton* searchButton_ = nullptr;
     QPushButton* randomButton_ = nullptr;
     QLineEdit* keywordBox_ = nullptr;

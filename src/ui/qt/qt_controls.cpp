@@ -191,6 +191,23 @@ void QtControls::setCellUtf8(ControlName list, int row, int column, const std::s
     });
 }
 
+void QtControls::setDetails(ControlName list, int row,
+                            std::shared_ptr<const ShareDetails> details) {
+    change([list, row, details = std::move(details)](MainWindow& w) {
+        if (ResultModel* rows = w.model(list))
+            rows->setDetails(row, details);
+    });
+}
+
+void QtControls::copyDetails(ControlName from, int fromRow, ControlName to, int toRow) {
+    change([from, fromRow, to, toRow](MainWindow& w) {
+        ResultModel* source = w.model(from);
+        ResultModel* target = w.model(to);
+        if (source && target)
+            target->setDetails(toRow, source->details(fromRow));
+    });
+}
+
 Text QtControls::cell(ControlName list, int row, int column) {
     return read<Text>([list, row, column](MainWindow& w) {
         ResultModel* rows = w.model(list);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "seams/controls.h"
+#include "ui/row_details.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,7 @@ class CallBridge;
 // from any thread. The row counts are kept ahead, so appending and counting rows never wait.
 // Once the window is gone (or going), every call does nothing and reads the empty value, so
 // that late workers neither touch it nor wait for it.
-class QtControls : public Controls {
+class QtControls : public Controls, public RowDetails {
 public:
     explicit QtControls(MainWindow* window);
     ~QtControls() override;
@@ -51,6 +52,9 @@ public:
     int currentSelection(ControlName list) override;
     void repaintNow(ControlName list) override;
     void showPopupMenu() override;
+    void setDetails(ControlName list, int row,
+                    std::shared_ptr<const ShareDetails> details) override;
+    void copyDetails(ControlName from, int fromRow, ControlName to, int toRow) override;
 
 private:
     bool onWindowThread() const;

@@ -18,7 +18,7 @@ struct ResultColumn {
     bool tooltip;         // the cell's whole text in its tooltip: often wider than the cell
 };
 
-// Every column, in the rows' order.
+// Every column, in the order the lists show them at first (大小 and 文件 beside 状态).
 std::span<const ResultColumn> resultColumns();
 // The column at `index`, nullptr past the last.
 const ResultColumn* resultColumn(int index);

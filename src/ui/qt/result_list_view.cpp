@@ -71,7 +71,7 @@ ResultModel* dressResultList(QTableView& view) {
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(false);
-    const int widths[column::count] = {50, 400, 200, 70, 60, 260, 300, 110, 86};
+    const int widths[column::count] = {50, 400, 200, 70, 60, 260, 300, 110, 86, 76, 50};
     for (int at = 0; at < column::count; ++at)
         header->resizeSection(at, widths[at]);
     view.setColumnHidden(column::摘要, true); // kept for the exports

@@ -25,13 +25,27 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole)
         return cell(index.row(), index.column());
-    if (role == Qt::ToolTipRole) {
-        const ResultColumn* shown = resultColumn(index.column());
-        const QString text = cell(index.row(), index.column());
-        if (shown && shown->tooltip && !text.isEmpty())
-            return text;
-    }
+    if (role == Qt::ToolTipRole)
+        return toolTip(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole &&
+        (index.column() == column::大小 || index.column() == column::文件))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
+}
+
+QVariant ResultModel::toolTip(int row, int column) const {
+    const ResultColumn* shown = resultColumn(column);
+    const QString text = cell(row, column);
+    // The share's own name tells more than the page's title: on the whole row, under the
+    // cell's own text where that is its tooltip.
+    const ShareDetails* held = details(row).get();
+    const QString name = held && !held->name.empty()
+                             ? qs(u8"分享名：") + QString::fromStdString(held->name)
+                             : QString();
+    const QString own = shown && shown->tooltip ? text : QString();
+    if (own.isEmpty() || name.isEmpty())
+        return own.isEmpty() && name.isEmpty() ? QVariant() : QVariant(own + name);
+    return QVariant(own + QLatin1Char('\n') + name);
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -48,6 +62,7 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
 int ResultModel::appendRow() {
     SHARESEEK_ON_WINDOW_THREAD();
     rows_.emplace_back();
+    details_.emplace_back();
     if (!publishTimer_.isActive())
         publishTimer_.start();
     return rows() - 1;
@@ -81,11 +96,26 @@ QString ResultModel::cell(int row, int column) const {
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
+void ResultModel::setDetails(int row, std::shared_ptr<const ShareDetails> details) {
+    SHARESEEK_ON_WINDOW_THREAD();
+    if (row < 0 || row >= rows())
+        return;
+    details_[static_cast<std::size_t>(row)] = std::move(details);
+    if (row < published_)
+        emit dataChanged(index(row, column::大小), index(row, column::文件), {Qt::ToolTipRole});
+}
+
+const std::shared_ptr<const ShareDetails>& ResultModel::details(int row) const {
+    static const std::shared_ptr<const ShareDetails> none;
+    return row >= 0 && row < rows() ? details_[static_cast<std::size_t>(row)] : none;
+}
+
 void ResultModel::clear() {
     SHARESEEK_ON_WINDOW_THREAD();
     beginResetModel();
     publishTimer_.stop();
     rows_.clear();
+    details_.clear();
     published_ = 0;
     endResetModel();
 }

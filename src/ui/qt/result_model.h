@@ -1,11 +1,13 @@
 #pragma once
 
+#include "checks/share_details.h"
 #include "seams/control_names.h"
 
 #include <QAbstractTableModel>
 #include <QTimer>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace shareseek {
@@ -29,6 +31,10 @@ public:
     int appendRow();
     void setCell(int row, int column, const QString& text);
     QString cell(int row, int column) const;
+    // What the row's share holds, nullptr while nothing is known; the view hears of it as a
+    // change of 大小 and 文件 (the filters and the title's tooltip read it).
+    void setDetails(int row, std::shared_ptr<const ShareDetails> details);
+    const std::shared_ptr<const ShareDetails>& details(int row) const;
     void clear();
     // Tells the view of every row appended since the last time.
     void publish();
@@ -37,7 +43,11 @@ public:
     static constexpr int publishDelayMs = 40;
 
 private:
+    QVariant toolTip(int row, int column) const;
+
     std::vector<std::array<QString, column::count>> rows_;
+    // Beside rows_, as long, shared with the other list's row that shows the same share.
+    std::vector<std::shared_ptr<const ShareDetails>> details_;
     int published_ = 0;
     QTimer publishTimer_;
 };

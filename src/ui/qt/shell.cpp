@@ -53,6 +53,7 @@ Shell::Shell(SearchEnvironment environment, DesktopServices& desktop, UserFiles 
         session_->channelHealth =
             std::make_shared<ChannelHealthStore>(channelHealthFileIn(files.cacheFolder));
     commands_.resolveRedirectsWith(*resolving_);
+    commands_.copyDetailsThrough(*controls_);
     wire();
     settingsFile_ = QString::fromStdString(files.settingsFile.string());
     // The proxy first: the checks take it from the session.
@@ -104,16 +105,21 @@ void Shell::setUpChecks(const CheckSetup& setup, const UserFiles& files) {
     w->checkMenu().enable(setup.enabled);
     if (!setup.enabled)
         return;
-    checker_ = makeLinkChecker(files.verdictFile(), setup.pace, session_->environment.limits,
-                               setup.origins);
-    checker_->setProxy(session_->network.get().proxy);
-    if (const auto aside = checker_->storeSetAside()) // said until the first search
-        controls_->setText(标签_检查, utf8ToText(setAsideWords(aside->string())));
-    checking_ = std::make_unique<QtLinkChecking>(checker_, setup.pace.inFlight);
+    if (setup.checking) {
+        checking_ = setup.checking;
+    } else {
+        checker_ = makeLinkChecker(files.verdictFile(), setup.pace, session_->environment.limits,
+                                   setup.origins);
+        checker_->setProxy(session_->network.get().proxy);
+        if (const auto aside = checker_->storeSetAside()) // said until the first search
+            controls_->setText(标签_检查, utf8ToText(setAsideWords(aside->string())));
+        checking_ = std::make_shared<QtLinkChecking>(checker_, setup.pace.inFlight);
+    }
     rowChecks_ = std::make_unique<RowChecks>(
         *controls_, *checking_, [session = session_] { return session->outcomes()->search(); },
         commands_);
     rowChecks_->resolveRedirectsWith(*resolving_);
+    rowChecks_->showDetailsThrough(*controls_);
 
     w->checkMenu().bind(*rowChecks_, settingsFile_, *w);
     auto* look = new QTimer(w);

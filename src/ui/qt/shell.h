@@ -4,6 +4,7 @@
 #include "files/user_files.h"
 #include "search/dispatch.h"
 #include "search/search_session.h"
+#include "ui/link_checking.h"
 #include "ui/result_list_commands.h"
 #include "ui/site_selection.h"
 
@@ -18,7 +19,6 @@ namespace shareseek {
 class AliveOnly;
 class MainWindow;
 class QtControls;
-class QtLinkChecking;
 class RowChecks;
 class QtExtraSitesOpener;
 class QtRedirectResolving;
@@ -29,6 +29,8 @@ struct CheckSetup {
     bool enabled = false; // off, no share service is ever asked
     CheckPace pace;
     CheckOrigins origins; // where each service is asked, when not at its own host
+    // Checks through this rather than the services themselves (tests and benchmarks).
+    std::shared_ptr<LinkChecking> checking;
 };
 
 // The main window with its handlers: builds the window, makes it the session's controls and
@@ -81,7 +83,7 @@ private:
     std::shared_ptr<RedirectResolver> resolver_;
     // Gone before the commands and checks it answers to.
     std::unique_ptr<QtRedirectResolving> resolving_;
-    std::unique_ptr<QtLinkChecking> checking_;
+    std::shared_ptr<LinkChecking> checking_;
     SiteSelection sites_;
     std::unique_ptr<StatusWatcher> status_;
 };
