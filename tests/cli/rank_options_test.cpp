@@ -1,5 +1,6 @@
 // The command line's orders and filters: --sort, --since and --strict, and each row's score
 // and time in every form.
+#include "cli_arguments.h"
 #include "cli_process.h"
 
 #include "fake_engine/fake_search_engine.h"
@@ -18,6 +19,7 @@ namespace {
 using fake::EngineFailure;
 using fake::FakeSearchEngine;
 using testing::CliRun;
+using testing::lines;
 using testing::runCli;
 using json = nlohmann::json;
 
@@ -34,21 +36,11 @@ FakeSearchEngine rankedEngine() {
     });
 }
 
+// The search of the first site only.
 std::vector<std::string> searchOf(const FakeSearchEngine& engine, std::vector<std::string> more,
                                   const std::string& format = "json") {
-    std::vector<std::string> arguments{"--engine-host", engine.host(), "-q", "-f",
-                                       format,          "-s",          "1"};
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    arguments.push_back("电影");
-    return arguments;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
+    more.insert(more.begin(), {"-s", "1"});
+    return testing::searchOf(engine, std::move(more), format);
 }
 
 std::vector<int> numbersOf(const json& rows) {
@@ -100,9 +92,8 @@ TEST(CliRank, SortAliveFirstAfterChecks) {
     fake::FakeShareServices services;
     std::vector<std::string> more{"--sort", "alive",   "--check", "--check-gap",
                                   "0",      "--cache", "none"};
-    for (const auto& [kind, origin] : services.origins())
-        more.insert(more.end(),
-                    {"--check-origin", std::string(shareService(kind).name) + "=" + origin});
+    for (std::string& argument : testing::checkOriginsOf(services))
+        more.push_back(std::move(argument));
     const json rows = rowsOf(runCli(searchOf(engine, more)));
     ASSERT_EQ(rows.size(), 9u);
     const auto place = [](const json& status) {
