@@ -150,6 +150,53 @@ TEST(ServerContract, EveryEndpointAnswersInTheFieldsClientsRead) {
     EXPECT_EQ(checked.body["results"][0]["url"], "https://pan.quark.cn/s/abc");
 }
 
+// Ours beside the clients' fields: a checked link and a link check say what the share holds,
+// where its service said it, and nothing of a share that said nothing.
+TEST(ServerContract, CheckedLinksSayWhatTheirSharesHold) {
+    FakeSearchEngine engine({.hitsPerPage = 2, .failure = EngineFailure::todaysLayout});
+    fake::FakeShareServices services;
+    services.setContent("Fk000001", {.title = "合集",
+                                     .files = {{.name = "a.mkv", .size = 3000},
+                                               {.name = "b.srt", .size = 100, .sizeAsText = true}},
+                                     .sharedAt = 1767225600});
+    std::vector<std::string> arguments = serverOf(engine.host(), {"--check-gap", "0"});
+    for (const auto& [kind, origin] : services.origins())
+        arguments.insert(arguments.end(),
+                         {"--check-origin", std::string(shareService(kind).name) + "=" + origin});
+    RunningServer server(arguments);
+
+    const testing::Answer found = server.post("/api/search", R"({"kw":"电影","check":true})");
+    ASSERT_EQ(found.status, 200) << found.body.dump();
+    int described = 0;
+    for (const auto& [type, links] : found.body["data"]["merged_by_type"].items())
+        for (const json& link : links) {
+            SCOPED_TRACE(link.dump());
+            if (link["url"].get<std::string>().ends_with("Fk000001")) {
+                ++described;
+                EXPECT_EQ(link["share_name"], "合集");
+                EXPECT_EQ(link["size"], 3100);
+                EXPECT_EQ(link["file_count"], 2);
+            } else {
+                EXPECT_FALSE(link.contains("share_name"));
+                EXPECT_FALSE(link.contains("size"));
+            }
+        }
+    EXPECT_EQ(described, 2) << "on 百度网盘 and on 夸克网盘";
+
+    const testing::Answer checked =
+        server.post("/api/check/links",
+                    R"({"items":[{"disk_type":"quark","url":"https://pan.quark.cn/s/Fk000001"},)"
+                    R"({"disk_type":"quark","url":"https://pan.quark.cn/s/Fk000002"}]})");
+    ASSERT_EQ(checked.status, 200) << checked.body.dump();
+    const json& results = checked.body["results"];
+    EXPECT_EQ(results[0]["state"], "ok");
+    EXPECT_EQ(results[0]["share_name"], "合集");
+    EXPECT_EQ(results[0]["size"], 3100);
+    EXPECT_EQ(results[0]["file_count"], 2);
+    EXPECT_EQ(results[1]["state"], "bad");
+    EXPECT_FALSE(results[1].contains("share_name"));
+}
+
 // Every bad input is a 400 that names its field, never a crash or a search.
 TEST(ServerContract, BadInputsAreA400NamingTheirField) {
     FakeSearchEngine engine;
