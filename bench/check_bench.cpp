@@ -59,16 +59,22 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     // The floor is the busiest service's: its requests one gap apart. A check may take a
-    // second request (a token, a code), paced like the first.
+    // second request (quark's files after its token, 123's files after its information, a
+    // code tried), paced like the first.
     std::map<std::string, int> perService;
     for (const fake::FakeShareServices::Start& started : services.starts())
         ++perService[started.service];
     int busiest = 0;
+    std::string twice;
     for (const auto& [service, requests] : perService) {
         std::printf("%s: %.2f requests a link\n", service.c_str(),
                     requests / static_cast<double>(links / services_));
         busiest = std::max(busiest, requests);
+        if (requests > links / services_)
+            twice += " " + service;
     }
+    std::printf("asking a second request for some links (one gap after the first):%s\n",
+                twice.empty() ? " none" : twice.c_str());
     const double floor = (busiest - 1) * std::chrono::duration<double>(pace.gap).count();
     std::printf("%d links over %d services, %d in flight and %lld ms apart per service: %.2f s, "
                 "the pace's floor %.2f s (%.2fx; goal: within 1.2x); %d unknown\n",

@@ -18,7 +18,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_text_ops fuzz_codepage fuzz_markers fuzz_regex fuzz_address
                                      fuzz_cookies fuzz_response_headers fuzz_page_extraction
                                      fuzz_todays_layout fuzz_share_links
-                                     fuzz_share_checkers fuzz_engine_pages fuzz_channel_pages
+                                     fuzz_share_checkers fuzz_share_details fuzz_engine_pages
+                                     fuzz_channel_pages
                                      fuzz_server_requests fuzz_rank fuzz_json_services)
 failed=0
 summary=()
