@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
         if (connection.readRequest())
             connection.send(fake::httpResponse(updatePage, "Content-Type: text/html\r\n"));
     });
-    // The share services answer the checks of the "状态" column.
+    // The share services answer the checks of the "状态" column, each live share with its files
+    // in its service's own form (defaultFakeContent: folders, a single file, three hundred
+    // files, names hard to show), so that what a share holds is seen too.
     const fake::FakeShareServices shares;
     // The other engines of the "搜索引擎" menu, each in its own layout: with 要求验证时改用其他引擎
     // ticked, 城通网盘's search goes on with the next engine.
