@@ -61,6 +61,22 @@ mutants=(
     "夸克's token not encoded" src/checks/two_step_checkers.cpp
     '"&stoken=" + encoded(token)' '"&stoken=" + token'
     '^(Cli|FakeServices|TwoStepCheckers|Services)'
+
+    "more files kept than the bound" src/checks/details_reading.cpp
+    'if (read.files.size() < maxListedFiles)' 'if (true)'
+    '^(Services|HostileDetails|DetailsEndToEnd)'
+
+    "a file without its size summed as 0" src/checks/details_reading.cpp
+    'if (file->folder || !file->size)' 'if (file->folder)'
+    '^(Services|HostileDetails|DetailsEndToEnd)'
+
+    "夸克's time read as seconds" src/checks/two_step_details.cpp
+    'secondsAt(share, "created_at", 1000)' 'secondsAt(share, "created_at")'
+    '^(Services|DetailsEndToEnd)'
+
+    "a further request's verdict overrules the first" src/checks/link_checker.cpp
+    'if (read.verdict && read.verdict->verdict == settled->verdict)' 'if (read.verdict)'
+    '^(LinkChecker|DetailsEndToEnd)\.'
 )
 
 plant() { # file from to: the first occurrence, exactly; fails when the text is not there

@@ -118,6 +118,15 @@ TEST(HostileDetails, AMillionFilesKeepFiftyAndTheServicesCount) {
     }
 }
 
+// A whole page longer than the files kept: the first 50 kept, yet the count and size of all.
+TEST(HostileDetails, AWholePageCountsMoreThanItKeeps) {
+    const Form& pan123 = forms[4];
+    const ShareDetails d = detailsOf(pan123, {.size = "\"3\"", .entries = 80});
+    EXPECT_EQ(d.files.size(), maxListedFiles);
+    EXPECT_EQ(d.fileCount, 80);
+    EXPECT_EQ(d.size, 240);
+}
+
 // A name of a megabyte after a control character: cut on a character's boundary, made fit to
 // show.
 TEST(HostileDetails, AHugeNameIsCutValid) {
