@@ -38,9 +38,11 @@ CurlList headerList(const Text& headers) {
 // response received.
 struct Collected {
     Bytes body;
+    BodyLease lease;
     std::vector<std::string> headerLines;
     bool headersComplete = false;
     bool bodyCapReached = false;
+    bool budgetReached = false;
     std::size_t maxBodyBytes = 0;
 };
 
@@ -48,7 +50,13 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     auto& transfer = *static_cast<Collected*>(user);
     const std::size_t bytes = size * count;
     const std::size_t room = transfer.maxBodyBytes - transfer.body.size();
-    transfer.body.append(data, std::min(bytes, room));
+    const std::size_t taken = std::min(bytes, room);
+    if (!transfer.lease.grow(taken)) {
+        // Other bodies hold the budget: this one stops where it is, as at its own cap.
+        transfer.budgetReached = true;
+        return 0;
+    }
+    transfer.body.append(data, taken);
     transfer.bodyCapReached = bytes > room;
     return bytes <= room ? bytes : 0; // 0 ends the transfer once the cap is reached
 }
@@ -149,6 +157,11 @@ ExchangeStatus statusOf(CURL* curl, CURLcode code, const char* reason, const Col
     if (collected.bodyCapReached) {
         status.failure = ExchangeFailure::bodyTooLarge;
         status.error = "the body is larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
+    } else if (collected.budgetReached) {
+        status.failure = ExchangeFailure::bodyTooLarge;
+        status.error = "the body is larger than " + std::to_string(collected.body.size()) +
+                       " bytes while the bodies held at once reach " +
+                       std::to_string(bodyBudgetBytes) + " bytes";
     }
     return status;
 }
@@ -184,6 +197,7 @@ TransferResult transfer(const HttpRequest& request, const HttpLimits& limits,
     const CURLcode code = curl_easy_perform(c);
     result.status = statusOf(c, code, reason, collected, limits);
     result.body = std::move(collected.body);
+    result.bodyLease = std::move(collected.lease);
     result.headerLines = std::move(collected.headerLines);
     result.headersComplete = collected.headersComplete;
     return result;
