@@ -104,9 +104,9 @@ const HostileCase hostileCases[] = {
      SiteEnd::networkFailure,
      u8"页面未接收完整",
      30},
-    // 164 MB
+    // 237 MB
     {"100000_hits", {.hitsPerPage = 100'000}, 100'000, SiteEnd::noNextPage, u8"", 350},
-    // 430 MB, about a second: the parser reads the page's first 4 MB, though no heading or
+    // 315 MB, about a second: the parser reads the page's first 4 MB, though no heading or
     // link ever ends (a reader that looked for each heading's end from every heading took
     // hours)
     {"headings_never_closed_60_MB",
@@ -234,6 +234,47 @@ TEST_P(Hostile, TheOtherSitesRowsAreCompleteAndNothingHangs) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, Hostile, ::testing::ValuesIn(hostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every site at once, each answered by 60 MB of headings that never end: the bodies held at
+// once share one budget and a page's text is let go once read, so the whole search stays
+// within a few hundred MB (it took 7 GB when each body could grow to its own cap). Every site
+// still ends, with its page unread or too large.
+TEST(HostileSearch, EverySiteAnsweredByAHugePageAtOnceStaysWithinItsMemory) {
+    constexpr double goalMegabytes = 600;
+    fake::FakeSearchEngine engine({.failure = EngineFailure::headingsNeverClosed}, 0);
+    auto controls = std::make_shared<testing::FakeControls>();
+    auto session = std::make_shared<SearchSession>(controls);
+    session->environment = {.searchHost = engine.host(),
+                            .limits = {.connectTimeout = 1000ms, .stallTimeout = 60s}};
+    fillCheckBoxTable(*session);
+    for (const ControlName box : session->checkBoxTable)
+        controls->setTicked(box, true);
+    controls->setText(编辑框1, literal(u8"电影"));
+    testing::FakeDesktop desktop;
+    SearchDispatch dispatch(session, desktop);
+
+    dispatch.startSearch();
+    ASSERT_TRUE(testing::waitForWorkers(*session, 120s)) << "a worker hangs";
+
+    EXPECT_TRUE(controls->rows(超级列表框1).empty());
+    const std::vector<SiteOutcome> outcomes = session->outcomes()->snapshot();
+    ASSERT_EQ(outcomes.size(), session->checkBoxTable.size());
+    int cut = 0;
+    for (const SiteOutcome& outcome : outcomes) {
+        const bool tooLarge =
+            outcome.end == SiteEnd::networkFailure && outcome.reason == literal(u8"页面过大");
+        EXPECT_TRUE(tooLarge || outcome.end == SiteEnd::unreadablePage)
+            << "site " << outcome.siteIndex << " ended " << static_cast<int>(outcome.end) << ": "
+            << textToUtf8(outcome.reason);
+        cut += tooLarge ? 1 : 0;
+    }
+    EXPECT_GT(cut, 0) << "no body was cut: the budget was never reached";
+    const double peak = peakMegabytes();
+    std::printf("every site answered by 60 MB of unended headings: %d bodies cut, peak memory "
+                "%.0f MB\n",
+                cut, peak);
+    EXPECT_LE(peak, goalMegabytes * sanitizerMemoryFactor) << "peak memory in MB";
+}
 
 } // namespace
 } // namespace shareseek
