@@ -6,6 +6,7 @@
 #include "search/site_catalogue.h"
 #include "search/verification_page.h"
 #include "sources/engine_page.h"
+#include "sources/html_document.h"
 #include "text/codepage.h"
 
 namespace shareseek {
@@ -24,7 +25,8 @@ FetchResult fetchEngineBody(const PageRequest& request, const EngineProfile& eng
         return fetchWithStatus(
             Text(engineResultsAddress(engine, request.searchHost, request.shareHost.view(),
                                       textToUtf8(request.keyword), request.pageIndex)),
-            request.limits, request.proxyAddress, request.proxyEveryHop, Text(engine.headers));
+            withinParserReach(request.limits), request.proxyAddress, request.proxyEveryHop,
+            Text(engine.headers));
     };
     FetchResult fetched = ask();
     const bool blank = fetched.body.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -35,6 +37,11 @@ FetchResult fetchEngineBody(const PageRequest& request, const EngineProfile& eng
 }
 
 } // namespace
+
+HttpLimits withinParserReach(HttpLimits limits) {
+    limits.readBodyBytes = HtmlDocument::maxBytes;
+    return limits;
+}
 
 FetchResult fetchResultsBody(const PageRequest& request) {
     if (request.engine)

@@ -44,6 +44,10 @@ struct PageRequest {
     bool proxyEveryHop = false;
 };
 
+// `limits` for a page only the HTML parser reads: its body is received as far as the parser
+// reads (HtmlDocument::maxBytes) and no further.
+HttpLimits withinParserReach(HttpLimits limits);
+
 ResultsPage fetchResultsPage(const PageRequest& request, RegexMatcher& matcher);
 
 // The same in two steps: the exchange alone (all the network time), then the reading.

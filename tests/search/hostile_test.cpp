@@ -1,6 +1,11 @@
 #include "search/dispatch.h"
 
+#include "fake_engine/fake_channels.h"
+#include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
+#include "fake_engine/loopback_server.h"
+#include "search/channel_results.h"
+#include "sources/html_document.h"
 #include "support/fake_controls.h"
 #include "support/fake_desktop.h"
 #include "support/text_printing.h"
@@ -274,6 +279,48 @@ TEST(HostileSearch, EverySiteAnsweredByAHugePageAtOnceStaysWithinItsMemory) {
                 "%.0f MB\n",
                 cut, peak);
     EXPECT_LE(peak, goalMegabytes * sanitizerMemoryFactor) << "peak memory in MB";
+}
+
+// Answers every request with `page` followed by 60 MB of blanks.
+fake::LoopbackServer servedWithPadding(std::string page) {
+    return fake::LoopbackServer([page = std::move(page)](fake::Connection& c) {
+        if (!c.readRequest())
+            return;
+        const std::size_t padding = 60u << 20;
+        c.send("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+               std::to_string(page.size() + padding) + "\r\n\r\n" + page);
+        const std::string blanks(1u << 16, ' ');
+        for (std::size_t sent = 0; sent < padding && !c.stopping(); sent += blanks.size())
+            if (!c.send(blanks))
+                return;
+    });
+}
+
+// A page only the HTML parser reads is received as far as the parser reads, as a whole answer:
+// an engine's or a channel's page followed by 60 MB gives its hits, and no more of it is held.
+TEST(HostileSearch, AnEnginesOrAChannelsHugePageIsReceivedOnlyAsFarAsItsParserReads) {
+    const EngineProfile& bing = *engineNamed("bing");
+    const fake::LoopbackServer engine = servedWithPadding(
+        fake::renderEnginePage(bing, "pan.baidu.com", "电影", 0, {.pages = 2, .hitsPerPage = 3}));
+    FetchResult fetched = fetchResultsBody({.searchHost = engine.hostAndPort(),
+                                            .shareHost = Text("pan.baidu.com"),
+                                            .keyword = literal(u8"电影"),
+                                            .engine = &bing});
+    EXPECT_TRUE(fetched.status.succeeded()) << fetched.status.error;
+    EXPECT_EQ(fetched.body.size(), HtmlDocument::maxBytes);
+    RegexMatcher matcher;
+    const ResultsPage page = readResultsPage(std::move(fetched), matcher, &bing);
+    EXPECT_EQ(page.hits.size(), 3u);
+    EXPECT_TRUE(page.nextPage);
+
+    const fake::LoopbackServer channel = servedWithPadding(fake::renderChannelPage("films", 0, 2));
+    fetched = fetchChannelBody(
+        {.host = channel.hostAndPort(), .channel = "films", .keyword = literal(u8"电影")});
+    EXPECT_TRUE(fetched.status.succeeded()) << fetched.status.error;
+    EXPECT_EQ(fetched.body.size(), HtmlDocument::maxBytes);
+    const ChannelResults read = readChannelResults(std::move(fetched));
+    EXPECT_TRUE(read.previewPage);
+    EXPECT_EQ(read.page.hits.size(), 6u) << "two messages of three links";
 }
 
 } // namespace

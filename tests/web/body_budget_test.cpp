@@ -36,7 +36,7 @@ LoopbackServer bodiesOfAnySize() {
 // A body kept for reading holds its share of the budget: a second large one is cut where the
 // budget ends, a small one is whole whatever the others hold, and a body dropped gives its
 // share back.
-TEST(BodyBudget, LargeBodiesHeldAtOnceAreCutAtTheBudgetButNeverBelowTheirFloor) {
+TEST(BodyBounds, LargeBodiesHeldAtOnceAreCutAtTheBudgetButNeverBelowTheirFloor) {
     LoopbackServer server = bodiesOfAnySize();
     const auto get = [&](int mebibytes) {
         return fetchWithStatus(T(server.url("/" + std::to_string(mebibytes))));
@@ -66,6 +66,19 @@ TEST(BodyBudget, LargeBodiesHeldAtOnceAreCutAtTheBudgetButNeverBelowTheirFloor) 
     const FetchResult alone = get(60);
     EXPECT_TRUE(alone.status.succeeded()) << alone.status.error;
     EXPECT_EQ(alone.body.size(), 60 * MiB);
+}
+
+// A reader of the beginning alone receives that much and no more, as a whole answer; a body
+// shorter than that arrives whole.
+TEST(BodyBounds, ABodyReadOnlyAsFarAsItsReaderLooksIsAWholeAnswer) {
+    LoopbackServer server = bodiesOfAnySize();
+    const HttpLimits beginning{.readBodyBytes = 3 * MiB};
+    const FetchResult long_ = fetchWithStatus(T(server.url("/20")), beginning);
+    EXPECT_TRUE(long_.status.succeeded()) << long_.status.error;
+    EXPECT_EQ(long_.body.size(), 3 * MiB);
+    const FetchResult short_ = fetchWithStatus(T(server.url("/1")), beginning);
+    EXPECT_TRUE(short_.status.succeeded()) << short_.status.error;
+    EXPECT_EQ(short_.body.size(), MiB);
 }
 
 } // namespace
