@@ -4,7 +4,7 @@
 //     (goal: under about 600 MB);
 //  2. a channel's preview page whose one message holds 8,000 links with codes beside them:
 //     the time to read it (goal: under 1 s) and the links kept.
-// Run: build/bench/shareseek_hostile_bench
+// Run: build/bench/shareseek_hostile_bench (exits 1 when a figure is outside its goal)
 #include "cli/ordered_search.h"
 #include "fake_engine/fake_search_engine.h"
 #include "search/site_catalogue.h"
@@ -20,6 +20,17 @@ using namespace shareseek;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Sanitizers' shadow memory and checks multiply what a plain build needs.
+#if defined(__SANITIZE_THREAD__)
+constexpr double sanitizerFactor = 8.0;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr double sanitizerFactor = 3.0;
+#else
+constexpr double sanitizerFactor = 1.0;
+#endif
+constexpr double peakGoalMegabytes = 600 * sanitizerFactor;
+constexpr double channelGoalSeconds = 1 * sanitizerFactor;
 
 double peakMegabytes() {
     rusage usage{};
@@ -52,9 +63,11 @@ int main() {
     int rows = 0;
     const std::vector<SiteOutcome> outcomes =
         cli::runOrderedSearch(plan, {.row = [&](const cli::Row&) { return ++rows, true; }});
+    const double peak = peakMegabytes();
     std::printf("22 sites answered by 60 MB pages of unended headings at once: %.2f s, %d rows, "
-                "peak memory %.0f MB (goal: under about 600)\n",
-                std::chrono::duration<double>(Clock::now() - start).count(), rows, peakMegabytes());
+                "peak memory %.0f MB (goal: under %.0f)\n",
+                std::chrono::duration<double>(Clock::now() - start).count(), rows, peak,
+                peakGoalMegabytes);
 
     const std::string page = channelPageOfManyLinks(8000);
     const auto read = Clock::now();
@@ -62,9 +75,20 @@ int main() {
     std::size_t links = 0;
     for (const auto& message : channel.messages)
         links += message.links.size();
+    const double channelSeconds = std::chrono::duration<double>(Clock::now() - read).count();
     std::printf("a channel page whose one message holds 8,000 links (%.1f MB): read in %.3f s "
-                "(goal: under 1), %zu links kept\n",
-                page.size() / 1e6, std::chrono::duration<double>(Clock::now() - read).count(),
-                links);
-    return outcomes.size() == 22 ? 0 : 1;
+                "(goal: under %.0f), %zu links kept\n",
+                page.size() / 1e6, channelSeconds, channelGoalSeconds, links);
+
+    bool withinGoals = outcomes.size() == 22;
+    if (peak > peakGoalMegabytes) {
+        std::printf("peak memory %.0f MB: over its goal of %.0f MB\n", peak, peakGoalMegabytes);
+        withinGoals = false;
+    }
+    if (channelSeconds > channelGoalSeconds) {
+        std::printf("the channel page took %.3f s: over its goal of %.0f s\n", channelSeconds,
+                    channelGoalSeconds);
+        withinGoals = false;
+    }
+    return withinGoals ? 0 : 1;
 }

@@ -9,7 +9,8 @@ namespace shareseek {
 FetchResult fetchChannelBody(const ChannelRequest& request) {
     return fetchWithStatus(Text(channelPageAddress(request.host, request.channel,
                                                    textToUtf8(request.keyword), request.before)),
-                           request.limits, request.proxyAddress, request.proxyEveryHop);
+                           withinParserReach(request.limits), request.proxyAddress,
+                           request.proxyEveryHop);
 }
 
 ChannelResults readChannelResults(FetchResult fetched) {
@@ -51,10 +52,10 @@ ChannelResults fetchChannelPage(const ChannelRequest& request) {
         // A mapped name is asked at its test server, which sees the name as a browser's
         // request would show it.
         const Text headers = request.hosts->mapped(name) ? Text("Host: " + name) : Text();
-        ChannelResults read = readChannelResults(
-            fetchWithStatus(Text(channelPageAddress(asked.host, asked.channel,
-                                                    textToUtf8(asked.keyword), asked.before)),
-                            asked.limits, asked.proxyAddress, asked.proxyEveryHop, headers));
+        ChannelResults read = readChannelResults(fetchWithStatus(
+            Text(channelPageAddress(asked.host, asked.channel, textToUtf8(asked.keyword),
+                                    asked.before)),
+            withinParserReach(asked.limits), asked.proxyAddress, asked.proxyEveryHop, headers));
         if (read.previewPage && read.page.status.succeeded()) {
             request.hosts->worked(name);
             return read;

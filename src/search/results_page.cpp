@@ -6,6 +6,7 @@
 #include "search/site_catalogue.h"
 #include "search/verification_page.h"
 #include "sources/engine_page.h"
+#include "sources/html_document.h"
 #include "text/codepage.h"
 
 namespace shareseek {
@@ -24,7 +25,8 @@ FetchResult fetchEngineBody(const PageRequest& request, const EngineProfile& eng
         return fetchWithStatus(
             Text(engineResultsAddress(engine, request.searchHost, request.shareHost.view(),
                                       textToUtf8(request.keyword), request.pageIndex)),
-            request.limits, request.proxyAddress, request.proxyEveryHop, Text(engine.headers));
+            withinParserReach(request.limits), request.proxyAddress, request.proxyEveryHop,
+            Text(engine.headers));
     };
     FetchResult fetched = ask();
     const bool blank = fetched.body.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -35,6 +37,11 @@ FetchResult fetchEngineBody(const PageRequest& request, const EngineProfile& eng
 }
 
 } // namespace
+
+HttpLimits withinParserReach(HttpLimits limits) {
+    limits.readBodyBytes = HtmlDocument::maxBytes;
+    return limits;
+}
 
 FetchResult fetchResultsBody(const PageRequest& request) {
     if (request.engine)
@@ -72,20 +79,24 @@ ResultsPage readResultsPage(FetchResult fetched, RegexMatcher& matcher,
     if (engine)
         return readEngineResults(std::move(fetched), *engine);
     ResultsPage page;
-    page.text = decodePage(fetched.body);
+    const Text text = decodePage(fetched.body);
     page.status = std::move(fetched.status);
     // A verification page gives no rows, whatever links it holds.
-    page.verification = verificationTitle(page.text, page.status.finalAddress);
+    page.verification = verificationTitle(text, page.status.finalAddress);
     if (page.verification)
         return page;
-    page.hits = readHits(matcher, page.text);
+    page.hits = readHits(matcher, text);
+    // The matcher keeps its own copies of the page (one of them twice its size) until it is
+    // used again: let them go before the next page is asked for.
+    matcher = RegexMatcher();
     if (!page.hits.empty())
         keepPageTexts(fetched.body, page.hits);
     else if (page.status.answeredWithSuccess())
         // Today's layout is read from a successful answer only: an error page or a portal's
         // page may hold headings with links too.
         page.hits = readTodaysLayout(fetched.body);
-    page.nextPage = hasNextPage(page.text);
+    page.nextPage = hasNextPage(text);
+    page.resultsLayout = looksLikeResultsPage(text);
     return page;
 }
 
@@ -102,7 +113,7 @@ void judgeLastPage(const ResultsPage& page, SiteOutcome& outcome) {
         outcome.reason = exchangeFailureText(page.status);
     } else if (page.nextPage) {
         outcome.end = SiteEnd::pageCap;
-    } else if (page.hits.empty() && !looksLikeResultsPage(page.text)) {
+    } else if (page.hits.empty() && !page.resultsLayout) {
         outcome.end = SiteEnd::unreadablePage;
     } else {
         outcome.end = SiteEnd::noNextPage;

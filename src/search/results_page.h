@@ -15,7 +15,9 @@
 namespace shareseek {
 
 struct ResultsPage {
-    Text text;
+    // The page reads as a results page (of the system's engine), even one without hits; the
+    // page's text itself is let go once read, so that a site holds no page while it goes on.
+    bool resultsLayout = false;
     std::vector<Hit> hits;
     bool nextPage = false; // the page holds the next-page marker
     ExchangeStatus status;
@@ -41,6 +43,10 @@ struct PageRequest {
     // system's http-only one).
     bool proxyEveryHop = false;
 };
+
+// `limits` for a page only the HTML parser reads: its body is received as far as the parser
+// reads (HtmlDocument::maxBytes) and no further.
+HttpLimits withinParserReach(HttpLimits limits);
 
 ResultsPage fetchResultsPage(const PageRequest& request, RegexMatcher& matcher);
 

@@ -115,6 +115,7 @@ Bytes performExchange(ExchangeParameters& exchange, const HttpLimits& limits) {
     }
 
     takeResponseHeaders(exchange, last);
+    exchange.bodyLease = std::move(last.bodyLease);
     return std::move(last.body);
 }
 
@@ -133,6 +134,7 @@ FetchResult fetchWithStatus(const Text& address, const HttpLimits& limits,
     FetchResult result;
     result.body = performExchange(exchange, limits);
     result.status = std::move(exchange.status);
+    result.bodyLease = std::move(exchange.bodyLease);
     result.receivedCookies = std::move(exchange.receivedCookies);
     return result;
 }

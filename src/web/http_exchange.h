@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/text.h"
+#include "web/body_budget.h"
 #include "web/http_limits.h"
 
 #include <optional>
@@ -75,6 +76,9 @@ struct ExchangeParameters {
     Text rawHeaders;
     // Out: how the exchange went.
     ExchangeStatus status;
+    // Out: the body's share of the process-wide budget of bodies, held while this (or a copy
+    // of it) is kept: keep it as long as the body is read.
+    BodyLease bodyLease;
 };
 
 // Performs the exchange and returns the response body as received; the empty buffer when
@@ -85,7 +89,8 @@ Bytes performExchange(ExchangeParameters& exchange, const HttpLimits& limits = H
 Bytes fetch(const Text& address, const HttpLimits& limits = HttpLimits{});
 
 struct FetchResult {
-    Bytes body; // empty when the exchange failed
+    Bytes body;          // empty when the exchange failed
+    BodyLease bodyLease; // the body's share of the budget of bodies, held while this is kept
     ExchangeStatus status;
     // The cookies the final response set, "name=value" items joined by "; " (they are in the
     // shared store too, for the next request).

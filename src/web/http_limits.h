@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 namespace shareseek {
 
@@ -15,6 +16,9 @@ struct HttpLimits {
     std::chrono::seconds totalTimeout{120};
     long maxRedirects = 10;
     std::size_t maxBodyBytes = 64 * 1024 * 1024;
+    // Bytes of the body its reader looks at, when it reads only the beginning: the transfer
+    // ends there as a whole answer, the rest unreceived (it would go unread).
+    std::size_t readBodyBytes = SIZE_MAX;
 };
 
 } // namespace shareseek

@@ -38,17 +38,36 @@ CurlList headerList(const Text& headers) {
 // response received.
 struct Collected {
     Bytes body;
+    BodyLease lease;
     std::vector<std::string> headerLines;
     bool headersComplete = false;
     bool bodyCapReached = false;
+    bool budgetReached = false;
+    bool readEnough = false; // the reader's bytes are in
     std::size_t maxBodyBytes = 0;
+    std::size_t readBodyBytes = SIZE_MAX;
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Collected*>(user);
     const std::size_t bytes = size * count;
+    const std::size_t wanted = std::max(transfer.readBodyBytes, transfer.body.size());
+    if (wanted < transfer.maxBodyBytes && transfer.body.size() + bytes >= wanted) {
+        const std::size_t taken = wanted - transfer.body.size();
+        transfer.readEnough = transfer.lease.grow(taken);
+        transfer.budgetReached = !transfer.readEnough;
+        if (transfer.readEnough)
+            transfer.body.append(data, taken);
+        return 0; // ends the transfer: nothing after this would be read
+    }
     const std::size_t room = transfer.maxBodyBytes - transfer.body.size();
-    transfer.body.append(data, std::min(bytes, room));
+    const std::size_t taken = std::min(bytes, room);
+    if (!transfer.lease.grow(taken)) {
+        // Other bodies hold the budget: this one stops where it is, as at its own cap.
+        transfer.budgetReached = true;
+        return 0;
+    }
+    transfer.body.append(data, taken);
     transfer.bodyCapReached = bytes > room;
     return bytes <= room ? bytes : 0; // 0 ends the transfer once the cap is reached
 }
@@ -142,6 +161,9 @@ ExchangeStatus statusOf(CURL* curl, CURLcode code, const char* reason, const Col
     long httpStatus = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
     status.httpStatus = static_cast<int>(httpStatus);
+    // Ended once the reader's bytes were in: as whole an answer as anyone will read.
+    if (code == CURLE_WRITE_ERROR && collected.readEnough)
+        code = CURLE_OK;
     status.failure = failureOf(code);
     status.error = code == CURLE_OK    ? std::string()
                    : reason[0] != '\0' ? std::string(reason)
@@ -149,6 +171,11 @@ ExchangeStatus statusOf(CURL* curl, CURLcode code, const char* reason, const Col
     if (collected.bodyCapReached) {
         status.failure = ExchangeFailure::bodyTooLarge;
         status.error = "the body is larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
+    } else if (collected.budgetReached) {
+        status.failure = ExchangeFailure::bodyTooLarge;
+        status.error = "the body is larger than " + std::to_string(collected.body.size()) +
+                       " bytes while the bodies held at once reach " +
+                       std::to_string(bodyBudgetBytes) + " bytes";
     }
     return status;
 }
@@ -165,7 +192,7 @@ TransferResult transfer(const HttpRequest& request, const HttpLimits& limits,
         return result;
     }
     char reason[CURL_ERROR_SIZE] = {};
-    Collected collected{.maxBodyBytes = limits.maxBodyBytes};
+    Collected collected{.maxBodyBytes = limits.maxBodyBytes, .readBodyBytes = limits.readBodyBytes};
     const CurlList headers = headerList(request.headers);
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L); // many threads exchange at once
@@ -184,6 +211,7 @@ TransferResult transfer(const HttpRequest& request, const HttpLimits& limits,
     const CURLcode code = curl_easy_perform(c);
     result.status = statusOf(c, code, reason, collected, limits);
     result.body = std::move(collected.body);
+    result.bodyLease = std::move(collected.lease);
     result.headerLines = std::move(collected.headerLines);
     result.headersComplete = collected.headersComplete;
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/text.h"
+#include "web/body_budget.h"
 #include "web/http_exchange.h"
 #include "web/http_limits.h"
 #include "web/route.h"
@@ -25,10 +26,13 @@ struct HttpRequest {
     bool sharedCookies = true;
 };
 
-// What came back: the body up to the cap, the header lines of the last response received,
-// and how it went (status, libcurl's reason, the failure's kind).
+// What came back: the body up to the cap (its own, or the process-wide budget's), the header
+// lines of the last response received, and how it went (status, libcurl's reason, the
+// failure's kind).
 struct TransferResult {
     Bytes body;
+    // The body's share of the process-wide budget: held as long as this or a copy is kept.
+    BodyLease bodyLease;
     std::vector<std::string> headerLines;
     bool headersComplete = false;
     ExchangeStatus status;

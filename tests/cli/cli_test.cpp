@@ -654,23 +654,6 @@ TEST(Cli, ChannelsAreReadThroughASocksProxy) {
     EXPECT_GE(services.requests(), 6);
 }
 
-// The verdict the fake services give on the share of a real address, by the command line's
-// names; nothing for a row with no share.
-json expectedStatus(const std::optional<std::string>& real) {
-    if (!real)
-        return nullptr;
-    switch (fake::fakeShareState(recogniseShareLink(*real)->id)) {
-    case fake::ShareState::alive:
-        return "alive";
-    case fake::ShareState::dead:
-        return "dead";
-    case fake::ShareState::needsCode:
-        return "needs_code";
-    default:
-        return "unknown";
-    }
-}
-
 // --check asks each row's share of its service: every form gets status and reason, NDJSON a
 // line for each verdict after its row, --alive-only keeps the alive ones; a second run asks
 // nothing, its verdicts held in the cache folder.
@@ -695,17 +678,32 @@ TEST(Cli, CheckTellsWhetherEachShareIsStillThere) {
     ASSERT_EQ(run.status, 0) << run.err;
     const json rows = json::parse(run.out)["rows"];
     ASSERT_EQ(rows.size(), 12u);
-    int alive = 0;
+    // What the fake services say of each site's shares: hits 0 to 5 name Fk000001, Fk000002,
+    // Fk000004 and Fk000005 (hits 2 and 5 name none); the second is gone.
+    const std::map<std::string, std::string> expected = {
+        {"https://pan.baidu.com/s/1Fk000001", "alive"},
+        {"https://pan.baidu.com/s/1Fk000002", "dead"},
+        {"https://pan.baidu.com/s/1Fk000004", "alive"},
+        {"https://pan.baidu.com/s/1Fk000005", "alive"},
+        {"https://pan.quark.cn/s/Fk000001", "alive"},
+        {"https://pan.quark.cn/s/Fk000002", "dead"},
+        {"https://pan.quark.cn/s/Fk000004", "alive"},
+        {"https://pan.quark.cn/s/Fk000005", "alive"}};
+    std::set<std::string> seen;
     for (const json& row : rows) {
         SCOPED_TRACE(row.dump());
-        const std::string host = row["site"] == "百度网盘" ? "pan.baidu.com" : "pan.quark.cn";
-        const json status =
-            expectedStatus(fake::fakeRealAddress(host, (row["n"].get<int>() - 1) % 6));
-        EXPECT_EQ(row["status"], status);
-        EXPECT_EQ(row["reason"].is_null(), status != "unknown");
-        alive += status == "alive";
+        if (row["share_url"].is_null()) {
+            EXPECT_TRUE(row["status"].is_null());
+            continue;
+        }
+        const std::string share = row["share_url"];
+        ASSERT_TRUE(expected.contains(share));
+        EXPECT_EQ(row["status"], expected.at(share));
+        EXPECT_TRUE(row["reason"].is_null());
+        seen.insert(share);
     }
-    ASSERT_GT(alive, 0);
+    EXPECT_EQ(seen.size(), expected.size()) << "every share once";
+    const int alive = 6;
     const int asked = services.requests();
 
     // Each verdict a line of its own, after its row's line; the verdicts now held ask nothing.

@@ -1,6 +1,11 @@
 #include "search/dispatch.h"
 
+#include "fake_engine/fake_channels.h"
+#include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
+#include "fake_engine/loopback_server.h"
+#include "search/channel_results.h"
+#include "sources/html_document.h"
 #include "support/fake_controls.h"
 #include "support/fake_desktop.h"
 #include "support/text_printing.h"
@@ -104,9 +109,9 @@ const HostileCase hostileCases[] = {
      SiteEnd::networkFailure,
      u8"页面未接收完整",
      30},
-    // 164 MB
+    // 237 MB
     {"100000_hits", {.hitsPerPage = 100'000}, 100'000, SiteEnd::noNextPage, u8"", 350},
-    // 430 MB, about a second: the parser reads the page's first 4 MB, though no heading or
+    // 315 MB, about a second: the parser reads the page's first 4 MB, though no heading or
     // link ever ends (a reader that looked for each heading's end from every heading took
     // hours)
     {"headings_never_closed_60_MB",
@@ -234,6 +239,89 @@ TEST_P(Hostile, TheOtherSitesRowsAreCompleteAndNothingHangs) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, Hostile, ::testing::ValuesIn(hostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every site at once, each answered by 60 MB of headings that never end: the bodies held at
+// once share one budget and a page's text is let go once read, so the whole search stays
+// within a few hundred MB (it took 7 GB when each body could grow to its own cap). Every site
+// still ends, with its page unread or too large.
+TEST(HostileSearch, EverySiteAnsweredByAHugePageAtOnceStaysWithinItsMemory) {
+    constexpr double goalMegabytes = 600;
+    fake::FakeSearchEngine engine({.failure = EngineFailure::headingsNeverClosed}, 0);
+    auto controls = std::make_shared<testing::FakeControls>();
+    auto session = std::make_shared<SearchSession>(controls);
+    session->environment = {.searchHost = engine.host(),
+                            .limits = {.connectTimeout = 1000ms, .stallTimeout = 60s}};
+    fillCheckBoxTable(*session);
+    for (const ControlName box : session->checkBoxTable)
+        controls->setTicked(box, true);
+    controls->setText(编辑框1, literal(u8"电影"));
+    testing::FakeDesktop desktop;
+    SearchDispatch dispatch(session, desktop);
+
+    dispatch.startSearch();
+    ASSERT_TRUE(testing::waitForWorkers(*session, 120s)) << "a worker hangs";
+
+    EXPECT_TRUE(controls->rows(超级列表框1).empty());
+    const std::vector<SiteOutcome> outcomes = session->outcomes()->snapshot();
+    ASSERT_EQ(outcomes.size(), session->checkBoxTable.size());
+    int cut = 0;
+    for (const SiteOutcome& outcome : outcomes) {
+        const bool tooLarge =
+            outcome.end == SiteEnd::networkFailure && outcome.reason == literal(u8"页面过大");
+        EXPECT_TRUE(tooLarge || outcome.end == SiteEnd::unreadablePage)
+            << "site " << outcome.siteIndex << " ended " << static_cast<int>(outcome.end) << ": "
+            << textToUtf8(outcome.reason);
+        cut += tooLarge ? 1 : 0;
+    }
+    EXPECT_GT(cut, 0) << "no body was cut: the budget was never reached";
+    const double peak = peakMegabytes();
+    std::printf("every site answered by 60 MB of unended headings: %d bodies cut, peak memory "
+                "%.0f MB\n",
+                cut, peak);
+    EXPECT_LE(peak, goalMegabytes * sanitizerMemoryFactor) << "peak memory in MB";
+}
+
+// Answers every request with `page` followed by 60 MB of blanks.
+fake::LoopbackServer servedWithPadding(std::string page) {
+    return fake::LoopbackServer([page = std::move(page)](fake::Connection& c) {
+        if (!c.readRequest())
+            return;
+        const std::size_t padding = 60u << 20;
+        c.send("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+               std::to_string(page.size() + padding) + "\r\n\r\n" + page);
+        const std::string blanks(1u << 16, ' ');
+        for (std::size_t sent = 0; sent < padding && !c.stopping(); sent += blanks.size())
+            if (!c.send(blanks))
+                return;
+    });
+}
+
+// A page only the HTML parser reads is received as far as the parser reads, as a whole answer:
+// an engine's or a channel's page followed by 60 MB gives its hits, and no more of it is held.
+TEST(HostileSearch, AnEnginesOrAChannelsHugePageIsReceivedOnlyAsFarAsItsParserReads) {
+    const EngineProfile& bing = *engineNamed("bing");
+    const fake::LoopbackServer engine = servedWithPadding(
+        fake::renderEnginePage(bing, "pan.baidu.com", "电影", 0, {.pages = 2, .hitsPerPage = 3}));
+    FetchResult fetched = fetchResultsBody({.searchHost = engine.hostAndPort(),
+                                            .shareHost = Text("pan.baidu.com"),
+                                            .keyword = literal(u8"电影"),
+                                            .engine = &bing});
+    EXPECT_TRUE(fetched.status.succeeded()) << fetched.status.error;
+    EXPECT_EQ(fetched.body.size(), HtmlDocument::maxBytes);
+    RegexMatcher matcher;
+    const ResultsPage page = readResultsPage(std::move(fetched), matcher, &bing);
+    EXPECT_EQ(page.hits.size(), 3u);
+    EXPECT_TRUE(page.nextPage);
+
+    const fake::LoopbackServer channel = servedWithPadding(fake::renderChannelPage("films", 0, 2));
+    fetched = fetchChannelBody(
+        {.host = channel.hostAndPort(), .channel = "films", .keyword = literal(u8"电影")});
+    EXPECT_TRUE(fetched.status.succeeded()) << fetched.status.error;
+    EXPECT_EQ(fetched.body.size(), HtmlDocument::maxBytes);
+    const ChannelResults read = readChannelResults(std::move(fetched));
+    EXPECT_TRUE(read.previewPage);
+    EXPECT_EQ(read.page.hits.size(), 6u) << "two messages of three links";
+}
 
 } // namespace
 } // namespace shareseek

@@ -16,7 +16,7 @@ ResultsPage pageOf(std::initializer_list<int> hits, bool nextPage = true) {
     }
     page.nextPage = nextPage;
     page.status.httpStatus = 200;
-    page.text = Text("id=\"content_left\"");
+    page.resultsLayout = true;
     return page;
 }
 

@@ -41,13 +41,16 @@ TEST(LeanPage, LeavesOutOnlyWhatNoReadingLooksAt) {
     EXPECT_EQ(leanPage("<p>abcdef</p>", 6), "<p>abc");
 }
 
-// Every engine's page reads the same whether scripts and indentation are there or not.
+// Every engine's page (five hits, a next page) reads the same whether scripts and indentation
+// are there or not.
 TEST(LeanPage, EveryEnginesPageReadsTheSame) {
     for (const EngineProfile& engine : engineProfiles()) {
         SCOPED_TRACE(engine.name);
         std::string page = fake::renderEnginePage(engine, "pan.baidu.com", "电影", 0,
                                                   {.pages = 2, .hitsPerPage = 5});
         const EnginePage plain = readEnginePage(engine, page, "");
+        ASSERT_EQ(plain.hits.size(), 5u);
+        EXPECT_TRUE(plain.nextPage) << "the first of two pages";
         for (std::size_t at = page.find("</div>"); at != std::string::npos;
              at = page.find("</div>", at + 200))
             page.insert(

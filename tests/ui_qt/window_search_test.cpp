@@ -1,4 +1,3 @@
-#include "checks/verdict_text.h"
 #include "fake_engine/fake_channels.h"
 #include "fake_engine/fake_profile_engine.h"
 #include "fake_engine/fake_search_engine.h"
@@ -492,23 +491,6 @@ void WindowSearchTest::aRowsRedirectAddressIsResolvedWhenItsLinkIsCopied() {
     QCOMPARE(rows->cell(1, column::网盘), qs(u8"百度网盘"));
 }
 
-// The words the fake services' verdict on a real address comes to in the 状态 column; empty
-// for a row with no share.
-static QString expectedStatus(const std::optional<std::string>& real) {
-    if (!real)
-        return {};
-    switch (fake::fakeShareState(recogniseShareLink(*real)->id)) {
-    case fake::ShareState::alive:
-        return QString::fromStdString(verdictWords({Verdict::alive, {}}));
-    case fake::ShareState::dead:
-        return QString::fromStdString(verdictWords({Verdict::dead, {}}));
-    case fake::ShareState::needsCode:
-        return QString::fromStdString(verdictWords({Verdict::needsCode, {}}));
-    default:
-        return {};
-    }
-}
-
 // A whole search against the fake engine and the fake share services. A check still under
 // way when a new search starts never lands in the new list; rows with a share show their
 // verdict, "已检查 n/m" tells how far, 只看有效链接 hides the rest and shows them again; the
@@ -519,7 +501,9 @@ void WindowSearchTest::rowsWithAShareShowWhetherItIsStillThere() {
     const testing::ScratchFolder scratch("shareseek-window-checks");
     const FilePath& folder = scratch.path;
     testing::FakeDesktop desktop;
-    const CheckSetup checks{.enabled = true, .pace = {.gap = 0ms}, .origins = services.origins()};
+    // One check at a time a service, so that its answers come back in the order asked.
+    const CheckSetup checks{
+        .enabled = true, .pace = {.inFlight = 1, .gap = 0ms}, .origins = services.origins()};
     auto shell = std::make_unique<Shell>(SearchEnvironment{.searchHost = engine.host()}, desktop,
                                          UserFiles(folder), "forum.example", checks);
     fillCheckBoxTable(*shell->session());
@@ -538,32 +522,53 @@ void WindowSearchTest::rowsWithAShareShowWhetherItIsStillThere() {
         rows->publish(); // the view hears of every row, so that one can be selected
     };
 
-    // Checks by hand only; one asked of a slow service, then at once a new search.
+    // Checks by hand only. The first search's first share (Fk000001, alive) is asked, its answer
+    // held until a new search lists other shares in its place.
     w.automaticChecksAction()->trigger();
-    services.setLatency(1000ms);
+    services.hold();
     search(u8"电影");
+    QCOMPARE(rows->cell(0, column::真实地址), qs(u8"https://pan.baidu.com/s/1Fk000001"));
     view->selectRow(0);
     w.checkLinkAction()->trigger();
     QCOMPARE(rows->cell(0, column::状态), qs(u8"检查中…"));
     QCOMPARE(progress->text(), qs(u8"已检查 0/1"));
+    QTRY_COMPARE_WITH_TIMEOUT(services.requests(), 1, 10000);
+    engine.setBehaviour(
+        "pan.baidu.com",
+        {.hitsPerPage = 6, .firstHit = 6, .failure = fake::EngineFailure::todaysLayout});
     search(u8"音乐");
-    QTRY_COMPARE_WITH_TIMEOUT(services.requests(), 1, 5000);
-    QTest::qWait(1500); // the old search's verdict has come and gone by now
+    QCOMPARE(rows->cell(0, column::真实地址), qs(u8"https://pan.baidu.com/s/1Fk000007"));
+    services.release();
+    QTRY_VERIFY_WITH_TIMEOUT(services.answered() >= 1, 10000);
+    // A share of the new search, asked now of the same service's one thread, comes back after
+    // the old answer: once its verdict shows, the old one has been dealt with.
+    view->selectRow(3);
+    w.checkLinkAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(rows->cell(3, column::状态), qs(u8"已失效"), 10000);
     QCOMPARE(rows->rows(), 6);
     for (int row = 0; row < 6; ++row)
-        QCOMPARE(rows->cell(row, column::状态), QString());
-    QCOMPARE(progress->text(), QString());
+        if (row != 3)
+            QCOMPARE(rows->cell(row, column::状态), QString());
+    QCOMPARE(progress->text(), qs(u8"已检查 1/1"));
 
-    services.setLatency(0ms);
+    // What the fake services say of hits 6 to 11 (shares Fk000007 to Fk000012; hits 8 and 11
+    // name none): Fk000007 and Fk000011 need a code, and the page gives the right one beside
+    // them; Fk000010 is gone.
+    const struct {
+        const char8_t* share;
+        const char8_t* status;
+    } expected[] = {{u8"https://pan.baidu.com/s/1Fk000007", u8"有效"},
+                    {u8"https://pan.baidu.com/s/1Fk000008", u8"有效"},
+                    {u8"", u8""},
+                    {u8"https://pan.baidu.com/s/1Fk000010", u8"已失效"},
+                    {u8"https://pan.baidu.com/s/1Fk000011", u8"有效"},
+                    {u8"", u8""}};
     w.checkAllLinksAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(progress->text(), qs(u8"已检查 4/4"), 10000);
-    int alive = 0;
     for (int row = 0; row < 6; ++row) {
-        const QString expected = expectedStatus(fake::fakeRealAddress("pan.baidu.com", row));
-        QCOMPARE(rows->cell(row, column::状态), expected);
-        alive += expected == qs(u8"有效");
+        QCOMPARE(rows->cell(row, column::真实地址), qs(expected[row].share));
+        QCOMPARE(rows->cell(row, column::状态), qs(expected[row].status));
     }
-    QVERIFY(alive > 0 && alive < 4);
     w.aliveOnlyAction()->trigger();
     for (int row = 0; row < 6; ++row)
         QCOMPARE(view->isRowHidden(row), rows->cell(row, column::状态) != qs(u8"有效"));

@@ -195,7 +195,7 @@ void FakeSearchEngine::answer(Connection& connection, const EngineRequest& parse
         page = 0;
     PageContent content{.shareHost = parsed.shareHost,
                         .keyword = parsed.keyword,
-                        .pageOffset = page * 50,
+                        .pageOffset = page * 50 + behaviour.firstHit,
                         .hits = page < behaviour.pages ? behaviour.hitsPerPage : 0,
                         .nextPage = page + 1 < behaviour.pages,
                         .paddingBytes = paddingBytes_,

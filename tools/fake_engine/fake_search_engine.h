@@ -45,6 +45,7 @@ enum class EngineFailure {
 struct HostBehaviour {
     int pages = 1;       // pages served; every page but the last shows the next-page marker
     int hitsPerPage = 3; // hits on each page
+    int firstHit = 0;    // the number of the first page's first hit: another search, other shares
     std::chrono::milliseconds latency{0};
     EngineFailure failure = EngineFailure::none;
     std::string hitAddress; // when set, the address of every hit, as a hostile page lists it

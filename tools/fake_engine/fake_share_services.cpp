@@ -103,6 +103,11 @@ FakeShareServices::FakeShareServices()
           while (const auto request = c.readRequest()) {
               const auto arrived = std::chrono::steady_clock::now();
               ++requests_;
+              {
+                  std::unique_lock lock(gateMutex_);
+                  while (held_ && !c.stopping())
+                      gateOpened_.wait_for(lock, std::chrono::milliseconds(20));
+              }
               std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs_.load()));
               const FakeRequest asked = readFakeRequest(*request);
               {
@@ -111,17 +116,28 @@ FakeShareServices::FakeShareServices()
               }
               if (asked.service == "verify") {
                   c.send(pageAnswer("安全验证", "<div id=\"captcha\">请完成安全验证</div>"));
-                  continue;
-              }
-              const Routed routed = routeShareRequest(asked);
-              if (!routed.refusal.empty()) {
+              } else if (const Routed routed = routeShareRequest(asked); !routed.refusal.empty()) {
                   ++refused_;
                   c.send(routed.refusal);
               } else {
                   answer(c, routed, contentOf(routed.id), server_.port());
               }
+              ++answered_;
           }
       }) {}
+
+void FakeShareServices::hold() {
+    std::lock_guard lock(gateMutex_);
+    held_ = true;
+}
+
+void FakeShareServices::release() {
+    {
+        std::lock_guard lock(gateMutex_);
+        held_ = false;
+    }
+    gateOpened_.notify_all();
+}
 
 std::vector<FakeShareServices::Start> FakeShareServices::starts() const {
     std::lock_guard lock(startsMutex_);

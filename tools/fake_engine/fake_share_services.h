@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -62,11 +63,21 @@ public:
     // then).
     void setContent(const std::string& id, FakeShareContent content);
     FakeShareContent contentOf(const std::string& id) const;
+    // A gate: requests are taken and counted, but answered only once released (or the server
+    // stops). Lets a test decide when an answer comes.
+    void hold();
+    void release();
+    // Answers sent, whole (refusals among them).
+    int answered() const { return answered_.load(); }
 
 private:
     std::atomic<int> requests_{0};
     std::atomic<int> refused_{0};
     std::atomic<long long> latencyMs_{0};
+    std::atomic<int> answered_{0};
+    std::mutex gateMutex_;
+    std::condition_variable gateOpened_;
+    bool held_ = false;
     mutable std::mutex startsMutex_;
     std::vector<Start> starts_;
     std::map<std::string, FakeShareContent> contents_; // under startsMutex_
