@@ -77,6 +77,14 @@ mutants=(
     "a further request's verdict overrules the first" src/checks/link_checker.cpp
     'if (read.verdict && read.verdict->verdict == settled->verdict)' 'if (read.verdict)'
     '^(LinkChecker|DetailsEndToEnd)\.'
+
+    "--min-size ignored" src/cli/checked_rows.cpp
+    '    if (plan.minSize) {' '    if (false) {'
+    '^CliDetails\.'
+
+    "details not kept with the verdict" src/checks/verdict_store.cpp
+    'verdict.details.empty() ? "" : detailsJson(verdict.details)' 'std::string()'
+    '^(ShareDetails|DetailsEndToEnd)\.'
 )
 
 plant() { # file from to: the first occurrence, exactly; fails when the text is not there
