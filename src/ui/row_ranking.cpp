@@ -1,5 +1,6 @@
 #include "ui/row_ranking.h"
 
+#include "checks/share_details.h"
 #include "checks/verdict_text.h"
 #include "rank/duplicates.h"
 #include "rank/row_time.h"
@@ -33,7 +34,8 @@ void RowRanking::lookAtNewRows() {
                            .time = rank::timeInSnippet(snippet, start_),
                            .score = relevance.score,
                            .relevant = relevance.relevant,
-                           .verdict = verdictOf(row)};
+                           .verdict = verdictOf(row),
+                           .size = sizeOf(row)};
         if (const std::optional<ShareLink> share = rowShareOf(controls_, row).share)
             keys.kind = share->kind, keys.shareId = share->id;
         keys_.push_back(std::move(keys));
@@ -41,8 +43,16 @@ void RowRanking::lookAtNewRows() {
 }
 
 void RowRanking::lookAgainAt(int row) {
-    if (row >= 0 && row < rowsRead())
-        keys_[static_cast<std::size_t>(row)].verdict = verdictOf(row);
+    if (row < 0 || row >= rowsRead())
+        return;
+    rank::RowKeys& keys = keys_[static_cast<std::size_t>(row)];
+    keys.verdict = verdictOf(row);
+    keys.size = sizeOf(row);
+}
+
+std::optional<std::int64_t> RowRanking::sizeOf(int row) {
+    const std::string words = textToUtf8(controls_.cell(超级列表框1, row, column::大小));
+    return words.empty() ? std::nullopt : parseSize(words);
 }
 
 std::optional<Verdict> RowRanking::verdictOf(int row) {

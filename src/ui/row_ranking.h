@@ -36,7 +36,7 @@ public:
     void newSearch(const Text& keyword, rank::Seconds start);
     // Reads the full list's rows that came since the last look.
     void lookAtNewRows();
-    // Row `row`'s 状态 changed (a check answered): its verdict is read again.
+    // Row `row`'s 状态 or 大小 changed (a check answered): its verdict and size are read again.
     void lookAgainAt(int row);
 
     // The full list's rows to show, in order; `now` is what 一周内 counts back from.
@@ -57,6 +57,8 @@ public:
 
 private:
     std::optional<Verdict> verdictOf(int row);
+    // What 大小 says, in bytes (as near as its words tell); nothing when it is empty.
+    std::optional<std::int64_t> sizeOf(int row);
 
     Controls& controls_;
     std::optional<rank::KeywordMatch> match_;

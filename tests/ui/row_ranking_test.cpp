@@ -41,6 +41,25 @@ protected:
     RowRanking ranking{controls};
 };
 
+// 最大: by what 大小 says, rows of no size last in arrival order; a size that comes with a later
+// verdict moves its row once looked at again.
+TEST_F(RowRankingTest, TheLargestSharesFirst) {
+    fill();
+    for (const auto& [row, words] : {std::pair{1, "820 MB"}, {2, "62 GB"}, {4, "3.3 GB"}})
+        controls.setCell(超级列表框1, row, column::大小, Text(words));
+    for (const int row : {1, 2, 4})
+        ranking.lookAgainAt(row);
+    EXPECT_EQ(ranking.shownRows({.order = rank::SortOrder::size}, start),
+              (std::vector<int>{2, 4, 1, 0, 3}));
+    controls.setCell(超级列表框1, 3, column::大小, Text("100 GB"));
+    EXPECT_EQ(ranking.shownRows({.order = rank::SortOrder::size}, start),
+              (std::vector<int>{2, 4, 1, 0, 3}))
+        << "not looked at again yet";
+    ranking.lookAgainAt(3);
+    EXPECT_EQ(ranking.shownRows({.order = rank::SortOrder::size}, start),
+              (std::vector<int>{3, 2, 4, 1, 0}));
+}
+
 TEST_F(RowRankingTest, ShowsTheFullListsRowsInEachOrder) {
     fill();
     const struct {

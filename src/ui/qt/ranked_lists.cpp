@@ -58,7 +58,10 @@ RankedLists::RankedLists(Controls& controls, const ResultListCommands& commands,
     connect(&full, &QAbstractItemModel::rowsInserted, this, [this] { soon(); });
     connect(&full, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
-                if (from.column() > column::状态 || to.column() < column::状态)
+                // 状态, or 大小 beside it: a verdict and what its share holds.
+                const bool status = from.column() <= column::状态 && to.column() >= column::状态;
+                const bool size = from.column() <= column::大小 && to.column() >= column::大小;
+                if (!status && !size)
                     return;
                 for (int row = from.row(); row <= to.row(); ++row)
                     verdictsChanged_.insert(row);
