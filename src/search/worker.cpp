@@ -85,6 +85,20 @@ void appendHits(SearchSession& session, const std::vector<Hit>& hits) {
     }
 }
 
+// Takes one page of a source into the list: its rows, and the pages, rows and time so far into
+// the outcome, written at once. Whether the source has another page to ask.
+bool takePage(SearchSession& session, SitePager& pager, ResultsPage page, SiteOutcome& outcome,
+              const OutcomeSlot& slot, Clock::time_point start, int pagesBefore = 0) {
+    if (pager.take(std::move(page))) {
+        appendHits(session, pager.last().hits);
+        outcome.rows += static_cast<int>(pager.last().hits.size());
+    }
+    outcome.pages = pagesBefore + pager.pages();
+    outcome.elapsed = elapsedSince(start);
+    slot.write(outcome);
+    return pager.goesOn();
+}
+
 // How many pages a site asks of an engine.
 int pagesFor(const EngineChoice& engine) {
     return engine.profile ? std::min(maxPagesPerSite, engine.profile->pageCap) : maxPagesPerSite;
@@ -107,14 +121,7 @@ void searchSite(SearchSession& session, const Text& parameter, const OutcomeSlot
         if (engines.size() > 1 || engines.front().profile)
             outcome.engines.emplace_back(engines[engine].name());
         for (;;) {
-            if (pager->take(std::move(page))) {
-                appendHits(session, pager->last().hits);
-                outcome.rows += static_cast<int>(pager->last().hits.size());
-            }
-            outcome.pages = pagesBefore + pager->pages();
-            outcome.elapsed = elapsedSince(start);
-            slot.write(outcome);
-            if (!pager->goesOn())
+            if (!takePage(session, *pager, std::move(page), outcome, slot, start, pagesBefore))
                 break;
             page = fetchPage(session, matcher, site, engines[engine], *pager);
         }
@@ -155,14 +162,7 @@ void searchChannel(SearchSession& session, const std::string& channel, const Out
         const std::optional<std::string> older = read.olderBefore;
         const bool previewPage = read.previewPage;
         const Text hostFailures = read.hostFailures;
-        if (pager.take(std::move(read.page))) {
-            appendHits(session, pager.last().hits);
-            outcome.rows += static_cast<int>(pager.last().hits.size());
-        }
-        outcome.pages = pager.pages();
-        outcome.elapsed = elapsedSince(start);
-        slot.write(outcome);
-        if (!pager.goesOn()) {
+        if (!takePage(session, pager, std::move(read.page), outcome, slot, start)) {
             judgeChannel(pager, previewPage, outcome, hostFailures);
             if (session.channelHealth)
                 session.channelHealth->record(channel, outcome, secondsNow());
@@ -192,14 +192,7 @@ void searchService(SearchSession& session, const JsonServiceProfile& service,
     const std::lock_guard lock(session.resultLock);
     for (;;) {
         const bool readable = read.readable;
-        if (pager.take(std::move(read.page))) {
-            appendHits(session, pager.last().hits);
-            outcome.rows += static_cast<int>(pager.last().hits.size());
-        }
-        outcome.pages = pager.pages();
-        outcome.elapsed = elapsedSince(start);
-        slot.write(outcome);
-        if (!pager.goesOn()) {
+        if (!takePage(session, pager, std::move(read.page), outcome, slot, start)) {
             judgeService(pager, readable, outcome);
             break;
         }
