@@ -25,7 +25,9 @@ LoopbackServer bodiesOfAnySize() {
         if (!request)
             return;
         const std::size_t size = std::stoul(request->substr(request->find('/') + 1)) * MiB;
-        c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n");
+        c.send(std::string("HTTP/1.1 200 OK\r\nContent-Length: ")
+                   .append(std::to_string(size))
+                   .append("\r\n\r\n"));
         const std::string chunk(64 * 1024, 'x');
         for (std::size_t sent = 0; sent < size && !c.stopping(); sent += chunk.size())
             if (!c.send(chunk))
@@ -39,7 +41,7 @@ LoopbackServer bodiesOfAnySize() {
 TEST(BodyBounds, LargeBodiesHeldAtOnceAreCutAtTheBudgetButNeverBelowTheirFloor) {
     LoopbackServer server = bodiesOfAnySize();
     const auto get = [&](int mebibytes) {
-        return fetchWithStatus(T(server.url("/" + std::to_string(mebibytes))));
+        return fetchWithStatus(T(server.url(std::string("/").append(std::to_string(mebibytes)))));
     };
     ASSERT_EQ(bodyBytesHeld(), 0u);
     {
