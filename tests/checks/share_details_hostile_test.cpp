@@ -56,7 +56,7 @@ struct Hostile {
 std::string answerOf(const Form& form, const Hostile& h) {
     std::string list = h.list;
     if (list.empty()) {
-        list = "[";
+        list.push_back('['); // assigned "[", g++ 12 warns wrongly at -O3
         const std::string entry = filled(filled(form.entry, "@NAME", h.name), "@SIZE", h.size);
         for (std::size_t i = 0; i < h.entries; ++i)
             list.append(i ? "," : "").append(entry);
