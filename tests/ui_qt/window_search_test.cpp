@@ -553,21 +553,29 @@ void WindowSearchTest::rowsWithAShareShowWhetherItIsStillThere() {
 
     // What the fake services say of hits 6 to 11 (shares Fk000007 to Fk000012; hits 8 and 11
     // name none): Fk000007 and Fk000011 need a code, and the page gives the right one beside
-    // them; Fk000010 is gone.
+    // them; Fk000010 is gone. Fk000008 holds one file; the others their ten entries, folders
+    // among them, so no size is said.
+    services.setContent("Fk000008", {.title = "原盘.iso",
+                                     .files = {{.name = "原盘.iso", .size = 3 * (1LL << 29)}},
+                                     .sharedAt = 1767225600});
     const struct {
         const char8_t* share;
         const char8_t* status;
-    } expected[] = {{u8"https://pan.baidu.com/s/1Fk000007", u8"有效"},
-                    {u8"https://pan.baidu.com/s/1Fk000008", u8"有效"},
-                    {u8"", u8""},
-                    {u8"https://pan.baidu.com/s/1Fk000010", u8"已失效"},
-                    {u8"https://pan.baidu.com/s/1Fk000011", u8"有效"},
-                    {u8"", u8""}};
+        const char8_t* size;
+        const char8_t* files;
+    } expected[] = {{u8"https://pan.baidu.com/s/1Fk000007", u8"有效", u8"", u8"10"},
+                    {u8"https://pan.baidu.com/s/1Fk000008", u8"有效", u8"1.5 GB", u8"1"},
+                    {u8"", u8"", u8"", u8""},
+                    {u8"https://pan.baidu.com/s/1Fk000010", u8"已失效", u8"", u8""},
+                    {u8"https://pan.baidu.com/s/1Fk000011", u8"有效", u8"", u8"10"},
+                    {u8"", u8"", u8"", u8""}};
     w.checkAllLinksAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(progress->text(), qs(u8"已检查 4/4"), 10000);
     for (int row = 0; row < 6; ++row) {
         QCOMPARE(rows->cell(row, column::真实地址), qs(expected[row].share));
         QCOMPARE(rows->cell(row, column::状态), qs(expected[row].status));
+        QCOMPARE(rows->cell(row, column::大小), qs(expected[row].size));
+        QCOMPARE(rows->cell(row, column::文件), qs(expected[row].files));
     }
     w.aliveOnlyAction()->trigger();
     for (int row = 0; row < 6; ++row)
