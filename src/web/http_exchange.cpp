@@ -120,7 +120,9 @@ Bytes performExchange(ExchangeParameters& exchange, const HttpLimits& limits) {
 }
 
 Bytes fetch(const Text& address, const HttpLimits& limits) {
-    return fetchWithStatus(address, limits).body;
+    // Named once: g++ 12 under ThreadSanitizer warned wrongly of a temporary empty optional.
+    static const std::optional<Text> noProxy;
+    return fetchWithStatus(address, limits, noProxy).body;
 }
 
 FetchResult fetchWithStatus(const Text& address, const HttpLimits& limits,
