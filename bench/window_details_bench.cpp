@@ -22,6 +22,8 @@
 #include "ui/qt/share_contents_window.h"
 #include "ui/qt/shell.h"
 
+#include "longest_frame.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -110,26 +112,6 @@ bool checksDone(const QString& progress) {
     return counts.size() == 2 && counts[0] == counts[1] && counts[0].toInt() > 0;
 }
 
-// Runs the event loop until `done`, ticking at every turn; returns the longest time between
-// two turns.
-std::chrono::steady_clock::duration runUntil(const std::function<bool()>& done) {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    Clock::duration longest{};
-    QEventLoop loop; // a local loop: quitting the application would close the window too
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-        if (done())
-            loop.quit();
-    });
-    tick.start(0);
-    loop.exec();
-    return longest;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -158,24 +140,25 @@ int main(int argc, char** argv) {
     controls.setText(control::编辑框1, literal(shots ? u8"电影" : u8"电视剧"));
     shell.dispatch().startSearch();
     auto& handedOver = static_cast<QtControls&>(controls);
-    runUntil(
+    bench::longestFrameUntil(
         [&] { return shell.session()->runningWorkers == 0 && handedOver.waitingCalls() == 0; });
     const auto* progress = window.findChild<QLabel*>(qs(u8"标签_检查"));
 
     if (shots) {
-        runUntil([&] { return checksDone(progress->text()) && handedOver.waitingCalls() == 0; });
+        bench::longestFrameUntil(
+            [&] { return checksDone(progress->text()) && handedOver.waitingCalls() == 0; });
         const std::filesystem::path out = argv[2];
         QTableView* list = window.list(control::超级列表框1);
         list->setFocus();
         list->selectRow(0);
-        runUntil([] { return true; });
-        runUntil([start = std::chrono::steady_clock::now()] {
+        bench::longestFrameUntil([] { return true; });
+        bench::longestFrameUntil([start = std::chrono::steady_clock::now()] {
             return std::chrono::steady_clock::now() - start > 300ms;
         });
         window.grab().save(QString::fromStdString((out / "details-columns.png").string()));
         window.shareContentsAction()->trigger();
         ShareContentsWindow* contents = window.shareContents().opened();
-        runUntil([start = std::chrono::steady_clock::now()] {
+        bench::longestFrameUntil([start = std::chrono::steady_clock::now()] {
             return std::chrono::steady_clock::now() - start > 300ms;
         });
         contents->grab().save(QString::fromStdString((out / "share-contents.png").string()));
@@ -188,8 +171,8 @@ int main(int argc, char** argv) {
     const std::size_t heapBefore = mallinfo2().uordblks;
     const auto start = std::chrono::steady_clock::now();
     window.checkAllLinksAction()->trigger();
-    const auto longest =
-        runUntil([&] { return checksDone(progress->text()) && handedOver.waitingCalls() == 0; });
+    const auto longest = bench::longestFrameUntil(
+        [&] { return checksDone(progress->text()) && handedOver.waitingCalls() == 0; });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     malloc_trim(0);

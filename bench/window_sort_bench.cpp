@@ -19,6 +19,8 @@
 #include "ui/qt/shell.h"
 #include "ui/qt/sort_menu.h"
 
+#include "longest_frame.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -40,25 +42,6 @@ using Clock = std::chrono::steady_clock;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Runs the event loop until `done`, ticking every turn; returns the longest time between two
-// ticks: the longest frame the user could have seen.
-Clock::duration longestFrameUntil(const std::function<bool()>& done) {
-    auto last = Clock::now();
-    Clock::duration longest{};
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-        if (done())
-            loop.quit();
-    });
-    tick.start(0);
-    loop.exec();
-    return longest;
 }
 
 const std::vector<std::string> snippets = {"3天前 电影 下载", "2023年5月1日 电影", "电影 合集",
@@ -119,7 +102,7 @@ int main(int argc, char** argv) {
         controls.setTicked(siteCatalogue()[4].checkBox, true);
         const auto start = Clock::now();
         shell.dispatch().startSearch();
-        const Clock::duration longest = longestFrameUntil([&] {
+        const Clock::duration longest = bench::longestFrameUntil([&] {
             return shell.session()->runningWorkers == 0 && controls.waitingCalls() == 0 &&
                    rowsShown() == 20000;
         });
@@ -136,7 +119,7 @@ int main(int argc, char** argv) {
     newest->trigger();
     const auto chosen = Clock::now() - start;
     addRows(controls, 1000, 100000);
-    const Clock::duration longest = longestFrameUntil([&] { return rowsShown() == 101000; });
+    const Clock::duration longest = bench::longestFrameUntil([&] { return rowsShown() == 101000; });
     std::printf("platform %s: 最新 over 100000 rows in %.1f ms; longest frame while 1000 more "
                 "took their places %.1f ms\n",
                 platform, ms(chosen), ms(longest));

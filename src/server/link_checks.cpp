@@ -2,6 +2,7 @@
 
 #include "checks/check_queue.h"
 #include "checks/verdict_store.h"
+#include "server/served_row.h"
 #include "shares/share_link.h"
 
 #include <algorithm>
@@ -85,12 +86,7 @@ json resultOf(const Item& item, long long now) {
         result["summary"] = item.verdict->reason;
     // Ours beside the clients' fields: what the share holds, where its service said.
     const ShareDetails& details = item.verdict->details;
-    if (!details.name.empty())
-        result["share_name"] = details.name;
-    if (details.size)
-        result["size"] = *details.size;
-    if (details.fileCount)
-        result["file_count"] = *details.fileCount;
+    putShareHolding(result, details.name, details.size, details.fileCount);
     return result;
 }
 

@@ -32,12 +32,7 @@ void addOurs(json& link, const ServedRow& row) {
         link["status"] = row.status;
         link["reason"] = row.reason;
     }
-    if (!row.shareName.empty())
-        link["share_name"] = row.shareName;
-    if (row.size)
-        link["size"] = *row.size;
-    if (row.fileCount)
-        link["file_count"] = *row.fileCount;
+    putShareHolding(link, row.shareName, row.size, row.fileCount);
 }
 
 json resultOf(const ServedRow& row) {

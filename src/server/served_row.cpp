@@ -69,6 +69,16 @@ ServedRow servedRow(const cli::Row& row, const RowSources& sources) {
     return served;
 }
 
+void putShareHolding(json& link, const std::string& name, const std::optional<std::int64_t>& size,
+                     const std::optional<std::int64_t>& fileCount) {
+    if (!name.empty())
+        link["share_name"] = name;
+    if (size)
+        link["size"] = *size;
+    if (fileCount)
+        link["file_count"] = *fileCount;
+}
+
 json rowsToJson(const std::vector<ServedRow>& rows) {
     json out = json::array();
     for (const ServedRow& row : rows)

@@ -38,6 +38,12 @@ ServedRow servedRow(const cli::Row& row, const RowSources& sources);
 // The type clients call a link of this row by ("baidu", "123", "mobile", ..., "others").
 std::string linkTypeOf(const cli::Row& row);
 
+// Ours beside the clients' fields of a link: "share_name", "size" and "file_count", each only
+// where its service said it.
+void putShareHolding(nlohmann::json& link, const std::string& name,
+                     const std::optional<std::int64_t>& size,
+                     const std::optional<std::int64_t>& fileCount);
+
 nlohmann::json rowsToJson(const std::vector<ServedRow>& rows);
 // Nothing for a document that is not what rowsToJson wrote.
 std::optional<std::vector<ServedRow>> rowsFromJson(const nlohmann::json& document);

@@ -1,6 +1,7 @@
 #include "cli/ordered_search.h"
 #include "cli/output_formats.h"
 #include "cli/terminal_text.h"
+#include "cli_arguments.h"
 #include "cli_process.h"
 
 #include "fake_engine/fake_channels.h"
@@ -43,28 +44,13 @@ using fake::EngineFailure;
 using fake::FakeSearchEngine;
 using testing::CliOutput;
 using testing::CliRun;
+using testing::lines;
 using testing::runCli;
+using testing::searchOf;
 using json = nlohmann::json;
 
 std::string hostOf(int site) {
     return std::string(siteCatalogue()[static_cast<std::size_t>(site - 1)].shareHost);
-}
-
-// The command line for a search of `sites` against `engine`, quiet, in `format`.
-std::vector<std::string> searchOf(const FakeSearchEngine& engine, std::vector<std::string> more,
-                                  const std::string& format = "json") {
-    std::vector<std::string> arguments{"--engine-host", engine.host(), "-q", "-f", format};
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    arguments.push_back("电影");
-    return arguments;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
 }
 
 TEST(Cli, EachFormatHoldsTheSameRows) {
@@ -666,9 +652,8 @@ TEST(Cli, CheckTellsWhetherEachShareIsStillThere) {
     std::filesystem::remove_all(cache);
     std::vector<std::string> checks{"-s",          "1", "--host",  "pan.quark.cn",
                                     "--check-gap", "0", "--cache", cache.string()};
-    for (const auto& [kind, origin] : services.origins())
-        checks.insert(checks.end(),
-                      {"--check-origin", std::string(shareService(kind).name) + "=" + origin});
+    for (std::string& argument : testing::checkOriginsOf(services))
+        checks.push_back(std::move(argument));
     const auto withChecks = [&](std::vector<std::string> more) {
         more.insert(more.end(), checks.begin(), checks.end());
         return more;
