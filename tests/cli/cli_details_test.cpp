@@ -176,5 +176,24 @@ TEST(CliDetails, RowsAreChosenBySizeAndKindOfFile) {
     }
 }
 
+// --sort size orders by what the checks said, largest first, equals and rows of no size in
+// arrival order.
+TEST(CliDetails, SortBySizeUsesTheSharesSizes) {
+    Search search;
+    const testing::CliRun run = search.run({"--check", "--sort", "size"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json document = json::parse(run.out);
+    const json& rows = document["rows"];
+    ASSERT_EQ(rows.size(), 12u);
+    const std::vector<json> sizes{3 * gb, 3 * gb, 12 * mb, 12 * mb};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].dump());
+        EXPECT_EQ(rows[i]["size"], i < sizes.size() ? sizes[i] : json(nullptr));
+        if (i > 0 && rows[i]["size"] == rows[i - 1]["size"]) {
+            EXPECT_LT(rows[i - 1]["n"], rows[i]["n"]);
+        }
+    }
+}
+
 } // namespace
 } // namespace shareseek
