@@ -116,7 +116,8 @@ void WindowSearchTest::workerCallsAreCarriedOutOnTheWindowsThread() {
     worker.join();
     QCOMPARE(row, 0);
     QVERIFY(read == literal(u8"标题"));
-    QCOMPARE(w.findChild<QLabel*>(qs(u8"标签2"))->text(), qs(u8"资源数：1"));
+    // A change is queued and the worker goes on: it is carried out at the window's next turn.
+    QTRY_COMPARE_WITH_TIMEOUT(w.findChild<QLabel*>(qs(u8"标签2"))->text(), qs(u8"资源数：1"), 5000);
 
     // After the window end nothing reaches it, and nothing waits.
     controls->detach();
