@@ -33,18 +33,8 @@ void require(bool holds) {
         std::abort();
 }
 
-bool validUtf8(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t length = utf8::charLength(text);
-        if (length == 0)
-            return false;
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
 void requireName(const std::string& name) {
-    require(name.size() <= maxDetailNameBytes && validUtf8(name));
+    require(name.size() <= maxDetailNameBytes && utf8::wellFormed(name));
 }
 
 void requireBytes(const std::optional<std::int64_t>& bytes) {

@@ -1,6 +1,7 @@
 #include "checks/details_reading.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace shareseek {
 namespace {
@@ -11,41 +12,18 @@ constexpr std::int64_t latestTime = 32503680000LL; // 3000-01-01
 
 // A whole number as JSON or as digits in text, within [0, limit].
 std::optional<std::int64_t> wholeAt(const json& object, const char* key, std::int64_t limit) {
-    const auto found = object.find(key);
-    if (found == object.end())
-        return std::nullopt;
-    if (found->is_number_unsigned()) {
-        const auto value = found->get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(limit))
-            return std::nullopt;
-        return static_cast<std::int64_t>(value);
-    }
-    if (found->is_number_integer()) {
-        const auto value = found->get<std::int64_t>();
-        return value < 0 || value > limit ? std::nullopt : std::optional(value);
-    }
-    if (!found->is_string())
-        return std::nullopt;
-    const std::string& text = found->get_ref<const std::string&>();
-    if (text.empty() || text.size() > 18)
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value > limit ? std::nullopt : std::optional(value);
+    const long long value = numberAt(object, key, -1);
+    return value < 0 || value > limit ? std::nullopt : std::optional<std::int64_t>(value);
 }
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-std::int64_t daysOf(std::int64_t year, unsigned month, unsigned day) {
-    year -= month <= 2;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+// Days since 1970-01-01; a day past its month's end runs on into the next.
+std::int64_t daysOf(int year, unsigned month, unsigned day) {
+    using namespace std::chrono;
+    return sys_days(year_month_day(std::chrono::year(year), std::chrono::month(month),
+                                   std::chrono::day(1)))
+               .time_since_epoch()
+               .count() +
+           day - 1;
 }
 
 // Reads `count` digits at `at` into `value`.

@@ -33,6 +33,17 @@ inline std::size_t charLength(std::string_view s) {
     return 0;
 }
 
+// Whether all of `s` is well-formed UTF-8.
+inline bool wellFormed(std::string_view s) {
+    while (!s.empty()) {
+        const std::size_t length = charLength(s);
+        if (length == 0)
+            return false;
+        s.remove_prefix(length);
+    }
+    return true;
+}
+
 // The code point of the well-formed character of `length` bytes (2 to 4) at the start of `s`.
 inline char32_t decode(std::string_view s, std::size_t length) {
     const auto b = [&](std::size_t i) {

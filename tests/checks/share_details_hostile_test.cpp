@@ -70,23 +70,13 @@ std::string answerOf(const Form& form, const Hostile& h) {
     return filled(answer, "@NAME", h.name);
 }
 
-bool validUtf8(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t length = utf8::charLength(text);
-        if (length == 0)
-            return false;
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
 void expectBounded(const ShareDetails& d) {
     EXPECT_LE(d.files.size(), maxListedFiles);
     EXPECT_LE(d.name.size(), maxDetailNameBytes);
-    EXPECT_TRUE(validUtf8(d.name));
+    EXPECT_TRUE(utf8::wellFormed(d.name));
     for (const SharedFile& f : d.files) {
         EXPECT_LE(f.name.size(), maxDetailNameBytes);
-        EXPECT_TRUE(validUtf8(f.name));
+        EXPECT_TRUE(utf8::wellFormed(f.name));
         EXPECT_TRUE(!f.size || (*f.size >= 0 && *f.size <= maxShareBytes)) << f.size.value_or(0);
     }
     for (const auto& number : {d.size, d.fileCount})
