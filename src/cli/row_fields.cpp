@@ -155,21 +155,21 @@ json rowJson(const Row& row, bool withStatus) {
         object["score"] = *row.score;
         object["relevant"] = row.relevant; // false: title and snippet share nothing with it
     }
-    // A search service's own words for the size, and what they come to.
+    // A search service's own words for the size.
     if (!row.size.empty())
         object["size_text"] = row.size;
-    if (const std::optional<std::int64_t> size = sizeOf(row))
-        object["size"] = *size;
-    if (const std::optional<std::int64_t> count = fileCountOf(row))
-        object["file_count"] = *count;
     if (withStatus) {
         object["status"] = orNull(statusOf(row));
         object["reason"] = orNull(reasonOf(row));
         // An unchecked row's details are not known: null, as its status.
         putDetails(object, row.check ? row.check->details : ShareDetails{});
-        object["size"] = optionalJson(sizeOf(row));
-        object["file_count"] = optionalJson(fileCountOf(row));
     }
+    // The size and count as the check said, else as a search service listed them; with checks,
+    // null when neither did.
+    for (const auto& [key, value] :
+         {std::pair{"size", sizeOf(row)}, std::pair{"file_count", fileCountOf(row)}})
+        if (value || withStatus)
+            object[key] = optionalJson(value);
     return object;
 }
 
