@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <string_view>
+
 // Every crossing between our code page 936 texts and Qt's strings, written out.
 namespace shareseek {
 
@@ -22,6 +24,11 @@ inline Text fromQString(const QString& string) {
 }
 
 // Our UTF-8 source literals and control names.
+// UTF-8 bytes held as a std::string (a share's name, a file's, a size in words).
+inline QString fromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 inline QString qs(std::u8string_view utf8) {
     return QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()),
                              static_cast<qsizetype>(utf8.size()));

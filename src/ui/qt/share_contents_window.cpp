@@ -29,12 +29,8 @@ using namespace control;
 
 namespace {
 
-QString utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString sizeText(const std::optional<std::int64_t>& bytes) {
-    return bytes ? utf8(sizeWords(*bytes)) : QString();
+    return bytes ? fromUtf8(sizeWords(*bytes)) : QString();
 }
 
 QString timeText(std::int64_t seconds) {
@@ -43,16 +39,16 @@ QString timeText(std::int64_t seconds) {
 
 // A name's parts: a service that lists inner files names them by their path.
 QStringList partsOf(const SharedFile& file) {
-    QStringList parts = utf8(file.name).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts = fromUtf8(file.name).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
-        parts << utf8(file.name);
+        parts << fromUtf8(file.name);
     return parts;
 }
 
 } // namespace
 
 QString shareContentsText(const ShareDetails& details) {
-    QString text = utf8(details.name);
+    QString text = fromUtf8(details.name);
     for (const SharedFile& file : details.files) {
         const QStringList parts = partsOf(file);
         if (!text.isEmpty())
@@ -109,7 +105,7 @@ ShareContentsWindow::ShareContentsWindow(QWidget* parent, const QString& title,
 void ShareContentsWindow::fill(const ShareDetails& details) {
     QStringList lines;
     if (!details.name.empty())
-        lines << qs(u8"分享名：") + utf8(details.name);
+        lines << qs(u8"分享名：") + fromUtf8(details.name);
     QStringList counts;
     if (details.size)
         counts << qs(u8"大小：") + sizeText(details.size);

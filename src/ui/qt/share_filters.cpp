@@ -20,10 +20,6 @@ namespace {
 constexpr FileKind kinds[] = {FileKind::video, FileKind::document, FileKind::archive,
                               FileKind::music, FileKind::image,    FileKind::other};
 
-QString words(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 } // namespace
 
 ShareFilters::ShareFilters(MainWindow& window, QWidget& client) : QObject(&window) {
@@ -44,7 +40,7 @@ ShareFilters::ShareFilters(MainWindow& window, QWidget& client) : QObject(&windo
     kind_->setGeometry(124, 201, 80, 20);
     kind_->addItem(qs(u8"全部类型"));
     for (const FileKind kind : kinds)
-        kind_->addItem(words(fileKindWords(kind)), static_cast<int>(kind));
+        kind_->addItem(fromUtf8(fileKindWords(kind)), static_cast<int>(kind));
     kind_->setToolTip(qs(u8"只显示含这类文件的分享（按文件名的扩展名）；"
                          u8"未检查或网盘没列出文件的行此时不显示"));
     for (std::size_t at = 0; at < filters_.size(); ++at) {
