@@ -116,8 +116,9 @@ for ((i = 0; i < ${#mutants[@]}; i += 5)); do
         echo "mutants: MISSED  $name"
         missed+=("$name")
     else
-        caught=$(grep -oE '[0-9]+ - [^ ]+ \(Failed\)' "$build/mutant-tests.log" | head -3 |
-                 sed -E 's/^[0-9]+ - //; s/ \(Failed\)//' | paste -sd, -)
+        # Failed, or crashed (SEGFAULT, Subprocess aborted), or timed out: each is caught.
+        caught=$(grep -oE '^\s*[0-9]+ - [^ ]+ \([^)]+\)' "$build/mutant-tests.log" | head -3 |
+                 sed -E 's/^\s*[0-9]+ - //; s/ \([^)]+\)$//' | paste -sd, - || true)
         echo "mutants: caught  $name  by $caught"
     fi
     cp "$file.orig" "$file"
